@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ReadFaults.h"
+#include "ReportFolder.h"
 #include "ReportListFile.h"
 
 using namespace tav::core;
@@ -58,6 +61,104 @@ TEST_F(ReportListFileTest, RefusesWhatIsNoRegularFileAndNamesAFileNotOpened) {
     const ReportListFile list = ReportListFile::read(missing);
     EXPECT_EQ(list.outcome, ReportListFile::Outcome::NotOpened);
     EXPECT_TRUE(list.error.startsWith(missing + QStringLiteral(": "))) << list.error.toStdString();
+}
+
+// A read that fails part way ends the list with the failure's cause; the lines read whole before
+// it are kept, and a line that the failure cut short is not: its path may be cut anywhere.
+TEST(ReportListFileRead, AReadThatFailsEndsTheListWithItsCause) {
+    const QByteArray longLine = "/r/" + QByteArray(100000, 'x') + ".rpt\n";
+    const QByteArray bytes = "/r/a.rpt\n/r/b.rpt.bak\n" + longLine + "/r/c.rpt\n";
+    const struct {
+        qint64 failAt;
+        qsizetype reports;  // the lines kept: /r/a.rpt, then the long one
+    } cases[] = {
+        {0, 0},
+        {4, 0},                 // in the first line
+        {9, 1},                 // at a line's end
+        {9 + 8, 1},             // "/r/b.rpt" of "/r/b.rpt.bak"
+        {9 + 13 + 50000, 1},    // inside a line longer than any path
+        {bytes.size() - 1, 2},  // "/r/c.rpt" without its line break
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        FailingDevice device(bytes, c.failAt);
+        const ReportListFile list = ReportListFile::read(device, QStringLiteral("/l/n.RML"));
+        EXPECT_EQ(list.outcome, ReportListFile::Outcome::ReadFailed);
+        EXPECT_FALSE(list.readWhole());
+        EXPECT_EQ(list.error, QStringLiteral("/l/n.RML: Input/output error"));
+        ASSERT_EQ(list.reports.size(), c.reports);
+        EXPECT_EQ(list.reports.value(0, QStringLiteral("/r/a.rpt")), QStringLiteral("/r/a.rpt"));
+        EXPECT_TRUE(list.reports.value(1, QStringLiteral("xx.rpt")).endsWith(u"xx.rpt"));
+    }
+    // Read to its end, the same device gives every report.
+    FailingDevice whole(bytes, bytes.size());
+    const ReportListFile list = ReportListFile::read(whole, QStringLiteral("/l/n.RML"));
+    EXPECT_TRUE(list.readWhole());
+    EXPECT_EQ(list.reports.size(), 3);
+    EXPECT_TRUE(list.error.isEmpty());
+}
+
+class ReportFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir dir(root());
+        for (const char* folder : {"a", "b", "c", ".hidden"}) ASSERT_TRUE(dir.mkpath(folder));
+        for (const char* file : {"z.rpt", "m.RPT", "n.rpt.bak", "rpt", ".h.rpt", "a/x.Rpt",
+                                 "b/y.rpt", "c/w.rpt", ".hidden/v.rpt"}) {
+            QFile f(dir.filePath(QLatin1String(file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        // A link to a file counts as the file; one to a folder is not followed.
+        ASSERT_TRUE(QFile::link(dir.filePath("z.rpt"), dir.filePath("k.rpt")));
+        ASSERT_TRUE(QFile::link(root(), dir.filePath("c/up")));
+    }
+    QString root() const { return dir_.path() + u'/'; }
+    QStringList paths(const QStringList& relative) const {
+        QStringList result;
+        for (const QString& path : relative) result << root() + path;
+        return result;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ReportFolderTest, ListsTheReportFilesOwnFirstThenEachSubfolderDepthFirst) {
+    int turns = 0;
+    const ReportFolder tree = ReportFolder::read(dir_.path(), ReportFolder::Subfolders::Walked,
+                                                 ReportFolder::Hidden::Taken, [&] { ++turns; });
+    EXPECT_TRUE(tree.readWhole()) << tree.error.toStdString();
+    EXPECT_EQ(tree.reports, paths({".h.rpt", "k.rpt", "m.RPT", "z.rpt", ".hidden/v.rpt", "a/x.Rpt",
+                                   "b/y.rpt", "c/w.rpt"}));
+    EXPECT_GT(turns, 10);
+    const ReportFolder own =
+        ReportFolder::read(root(), ReportFolder::Subfolders::Left, ReportFolder::Hidden::Left);
+    EXPECT_EQ(own.reports, paths({"k.rpt", "m.RPT", "z.rpt"}));
+}
+
+// A folder that cannot be read ends the walk with its cause: the reports found before it stay,
+// none after it is looked for.
+TEST_F(ReportFolderTest, AFolderThatCannotBeReadIsNamedWithItsCause) {
+    const struct {
+        QString folder;
+        QString unreadable;
+        QString error;
+        QStringList reports;
+    } cases[] = {
+        {root(), root() + "b/", root() + "b/: Permission denied",
+         paths({".h.rpt", "k.rpt", "m.RPT", "z.rpt", ".hidden/v.rpt", "a/x.Rpt"})},
+        {root(), root(), root() + ": Permission denied", {}},
+        {root() + "gone/", QString(), root() + "gone/: No such file or directory", {}},
+        {root() + "z.rpt/", QString(), root() + "z.rpt/: Not a directory", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        const UnreadableFolder seam(c.unreadable);
+        const ReportFolder tree = ReportFolder::read(c.folder, ReportFolder::Subfolders::Walked,
+                                                     ReportFolder::Hidden::Taken);
+        EXPECT_FALSE(tree.readWhole());
+        EXPECT_EQ(tree.error, c.error);
+        EXPECT_EQ(tree.reports, c.reports);
+    }
 }
 
 }  // namespace
