@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "DatabaseCreator.h"
 #include "DatabaseSchema.h"
@@ -38,7 +39,9 @@ QString storedFileName(const QString& value) {
     static const QRegularExpression fullPath(
         QStringLiteral(R"(^(/|[A-Za-z]:[\\/]|\\\\).*[^/\\]$)"));
     if (!fullPath.match(value).hasMatch()) return value;
-    return tvFileName(value);
+    // A path of this system keeps a '\' in its name; one written on Windows ends at either.
+    if (value.startsWith(u'/')) return tvFileName(value);
+    return value.mid(std::max(value.lastIndexOf(u'/'), value.lastIndexOf(u'\\')) + 1);
 }
 
 }  // namespace

@@ -593,7 +593,7 @@ TEST_F(DocxWriterTest, AFailedReportKeepsTheEarlierDocumentAndSaysSo) {
 TEST_F(DocxWriterTest, AnEmptyUntitledReportGetsItsHeadingFromItsFileName) {
     QFile file(testData(QStringLiteral("tvd/empty/report.xml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const auto report = loadReport(file.readAll(), QStringLiteral("C:\\Reports\\Sales.rpt"));
+    const auto report = loadReport(file.readAll(), QStringLiteral("/Reports/Sales.rpt"));
     options_.ShowRptSummary = options_.ShowExport = options_.ShowTOC = false;
     auto writer = std::make_shared<DocxWriter>(options_, log_, reporter_);
     ASSERT_TRUE(writer->init("Sales.rpt", path("word/"), path("Sales.rpt"), {}));
