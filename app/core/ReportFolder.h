@@ -10,7 +10,8 @@ namespace tav::core {
 
 // The report files (.rpt, any letter case) of a folder, by name, as the command line and the
 // utilities window find them alike. A folder that cannot be read is told with its cause; the
-// reports found before it are kept.
+// reports found before it are kept. So is each entry that could have been taken (a report file,
+// or a folder to walk) but cannot be examined: the rest of its folder is still read.
 struct ReportFolder {
     enum class Subfolders {
         Left,    // the folder's own files
@@ -33,7 +34,8 @@ struct ReportFolder {
 
     // Full paths, the folder's own files first, each folder's in name order.
     QStringList reports;
-    // What to tell the user when a folder could not be read: "<folder>: <cause>".
+    // What to tell the user when a folder or entry could not be read: "<folder>: <cause>" or
+    // "<folder><name>: <cause>", one a line.
     QString error;
 };
 

@@ -1,6 +1,7 @@
 #include "ReportListFile.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <utility>
 
@@ -84,8 +85,10 @@ ReportListFile ReportListFile::read(QIODevice& device, const QString& path) {
         if (namesReport(line)) list.reports << line;
     }
     // A read that answers nothing short of the end is a failure: a device at its end answers
-    // nothing too, but says it is there.
-    if (!device.atEnd()) {
+    // nothing too, but says it is there. A file whose size reads 0 (one of /proc, say) is at
+    // its end before it is read, so its own error tells a failed read from an empty list.
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (!device.atEnd() || (file && file->error() != QFileDevice::NoError)) {
         list.outcome = Outcome::ReadFailed;
         list.error = withVisibleControls(path) + QStringLiteral(": ") + device.errorString();
     }
