@@ -247,6 +247,22 @@ TEST_F(UtilityWindow, AListOrFolderNotReadWholeIsToldAndEndsTheExpansion) {
     }
 }
 
+// An entry one level down that cannot be examined (a link that loops, named as a report) is told
+// as an unreadable folder is; the rest of the tree is still read, and the expansion ends there.
+TEST_F(UtilityWindow, FolderEntriesThatCannotBeExaminedAreTold) {
+    QDir dir(out.path());
+    for (const char* folder : {"tree/a", "tree/b"}) ASSERT_TRUE(dir.mkpath(QLatin1String(folder)));
+    for (const char* name : {"tree/1.rpt", "tree/a/2.rpt", "tree/b/3.rpt"})
+        ASSERT_TRUE(QFile::copy(sample("list.rpt"), dir.filePath(QLatin1String(name))));
+    const QString tree = dir.filePath(QStringLiteral("tree/"));
+    ASSERT_TRUE(QFile::link(tree + "a/loop.rpt", tree + "a/loop.rpt"));
+    window->addReports({tree, QStringLiteral("/r/after.rpt")});
+    run(UtilitiesWindow::CrossReference);
+    EXPECT_EQ(messages, QStringList{tree + "a/loop.rpt: Too many levels of symbolic links"});
+    EXPECT_EQ(window->expandedReports(),
+              (QStringList{tree + "1.rpt", tree + "a/2.rpt", tree + "b/3.rpt"}));
+}
+
 // A list that is a pipe or a device is refused unread, as the command line refuses it: reading
 // a pipe waits for a writer that never comes, and the window would freeze. Should the window
 // open the pipe after all, a writer comes after a while, so that the test fails instead.
