@@ -451,7 +451,8 @@ QString SettingsStore::keyOf(bool underApplication, const char* name) const {
 }
 
 QString withTrailingSeparator(const QString& folder) {
-    if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
+    // A '\' at the end is a character of the folder's name here, not its end.
+    if (folder.endsWith(u'/')) return folder;
     return folder + u'/';
 }
 

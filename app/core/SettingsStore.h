@@ -84,7 +84,7 @@ private:
     QString programFolder_;               // ends in '/'
 };
 
-// `folder` with a separator at its end ('/' appended unless it ends in '/' or '\').
+// `folder` with a separator at its end ('/' appended unless it ends in '/').
 QString withTrailingSeparator(const QString& folder);
 
 }  // namespace tav::core

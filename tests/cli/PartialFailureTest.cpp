@@ -306,6 +306,18 @@ const Row kRows[] = {
      {QStringLiteral("odd\uFFFD")},
      false,
      true},
+    // A folder setting that ends in '\' names a folder of that name: the outputs go into it, not
+    // beside it.
+    {"a folder setting ending in a backslash",
+     [](const RunFolder& f) {
+         QSettings settings(f.settingsFile(), QSettings::IniFormat);
+         settings.setValue(QStringLiteral("Extract/TVDPath"), f.path(QStringLiteral("back\\")));
+     },
+     {"-E", sampleReport("list.rpt")},
+     0,
+     {},
+     {QStringLiteral("back\\/list.tvd")},
+     {QStringLiteral("back\\list.tvd")}},
     // Neighbour: a folder setting of valid text beyond ASCII is used as it stands.
     {"a folder setting of text beyond ASCII",
      [](const RunFolder& f) {
