@@ -57,10 +57,10 @@ bool list(DIR* listing, ReportFolder::Subfolders subfolders, ReportFolder::Hidde
         } else {
             const int cause = errno;
             // A link to nothing is examined well enough: only one named as a report is missed.
-            const bool dangling = cause == ENOENT &&
-                                  ::fstatat(::dirfd(listing), name, &itself,
-                                            AT_SYMLINK_NOFOLLOW) == 0 &&
-                                  S_ISLNK(itself.st_mode);
+            const bool dangling =
+                cause == ENOENT &&
+                ::fstatat(::dirfd(listing), name, &itself, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(itself.st_mode);
             if (dangling ? ReportListFile::namesReport(QFile::decodeName(name))
                          : couldBeTaken(name, entry->d_type, subfolders))
                 found.unexamined.emplaceBack(QFile::decodeName(name), cause);

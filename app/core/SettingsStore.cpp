@@ -188,8 +188,8 @@ QString unreachableCause(const QString& file) {
 bool renameToFreeName(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                    RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system that cannot promise it: the name is looked at just before.
@@ -267,8 +267,7 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
         // No file name can hold a NUL: such a folder could only fail every file written into it,
         // with a cause that names neither the setting nor why.
         if (stored && row.base != Base::None && stored->contains(QChar(u'\0'))) {
-            tellFolderSetting(outcome, row,
-                              "holds a NUL character, which no folder name can hold");
+            tellFolderSetting(outcome, row, "holds a NUL character, which no folder name can hold");
             stored.reset();
         }
         std::visit(

@@ -79,9 +79,9 @@ private:
     std::unordered_map<QString, StoredKey, rt::IgnoringCase, rt::IgnoringCase> storedKeys_;
     QString extractGroup_;                // the "Extract" group as spelled in the store
     QHash<QString, QString> loadedText_;  // each setting's value as the store holds it
+    QString programFolder_;               // ends in '/'
     // Set for an unreadable file that stays where it is, to why it could not be read, if known.
     std::optional<QString> keptFromSaving_;
-    QString programFolder_;               // ends in '/'
 };
 
 // `folder` with a separator at its end ('/' appended unless it ends in '/').

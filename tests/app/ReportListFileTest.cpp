@@ -189,16 +189,16 @@ TEST_F(ReportFolderTest, AnEntryThatCannotBeExaminedIsNamedAndTheRestRead) {
     ASSERT_TRUE(QFile::link(dir.filePath("b/loop"), dir.filePath("b/loop")));
     ASSERT_TRUE(QFile::link(dir.filePath("gone.rpt"), dir.filePath("a/dangling.rpt")));
     ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath("b/dangling.txt")));
-    const ReportFolder tree = ReportFolder::read(root(), ReportFolder::Subfolders::Walked,
-                                                 ReportFolder::Hidden::Taken);
+    const ReportFolder tree =
+        ReportFolder::read(root(), ReportFolder::Subfolders::Walked, ReportFolder::Hidden::Taken);
     EXPECT_FALSE(tree.readWhole());
     EXPECT_EQ(tree.error, root() + "a/dangling.rpt: No such file or directory\n" + root() +
                               "a/loop.rpt: Too many levels of symbolic links");
-    EXPECT_EQ(tree.reports, paths({".h.rpt", "k.rpt", "m.RPT", "z.rpt", ".hidden/v.rpt",
-                                   "a/x.Rpt", "b/y.rpt", "c/w.rpt"}));
+    EXPECT_EQ(tree.reports, paths({".h.rpt", "k.rpt", "m.RPT", "z.rpt", ".hidden/v.rpt", "a/x.Rpt",
+                                   "b/y.rpt", "c/w.rpt"}));
     // The folder that holds only the links with other names reads whole.
-    const ReportFolder other =
-        ReportFolder::read(root() + "b", ReportFolder::Subfolders::Left, ReportFolder::Hidden::Left);
+    const ReportFolder other = ReportFolder::read(root() + "b", ReportFolder::Subfolders::Left,
+                                                  ReportFolder::Hidden::Left);
     EXPECT_TRUE(other.readWhole()) << other.error.toStdString();
     EXPECT_EQ(other.reports, paths({"b/y.rpt"}));
 }
@@ -212,8 +212,8 @@ TEST_F(ReportFolderTest, ABackslashEndsNoFolder) {
         QFile f(dir.filePath(QLatin1String(file)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const ReportFolder folder =
-        ReportFolder::read(root() + "r\\", ReportFolder::Subfolders::Left, ReportFolder::Hidden::Left);
+    const ReportFolder folder = ReportFolder::read(root() + "r\\", ReportFolder::Subfolders::Left,
+                                                   ReportFolder::Hidden::Left);
     EXPECT_EQ(folder.reports, paths({"r\\/x.rpt"}));
 }
 

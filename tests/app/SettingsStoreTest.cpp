@@ -562,7 +562,8 @@ TEST_F(SettingsStoreTest, ALinkThatLoopsIsNamedAndLeftAlone) {
                                     "levels of symbolic links")
                          .arg(file));
     EXPECT_EQ(QFileInfo(file).symLinkTarget(), file);
-    EXPECT_EQ(QDir(path(".")).entryList({"Tavrin.conf*"}, QDir::System), QStringList{"Tavrin.conf"});
+    EXPECT_EQ(QDir(path(".")).entryList({"Tavrin.conf*"}, QDir::System),
+              QStringList{"Tavrin.conf"});
 
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QFile::link(path("elsewhere.conf"), file));

@@ -25,9 +25,9 @@ QString sampleReport(const char* name) {
 
 // A folder of one run: the reports and lists a row sets up, the output folder "out/" and settings
 // of its own. "%T" in an argument or an expected line stands for the folder.
-class RunFolder {
+class InputsWorkspace {
 public:
-    RunFolder() {
+    InputsWorkspace() {
         EXPECT_TRUE(dir_.isValid());
         for (const char* folder : {"out", "config/Ombrel Group", "bin"})
             EXPECT_TRUE(QDir(dir_.path()).mkpath(QLatin1String(folder)));
@@ -37,7 +37,7 @@ public:
     }
     // Removed by the names' bytes, whatever they hold; a folder a row took from its user is given
     // back first.
-    ~RunFolder() {
+    ~InputsWorkspace() {
         ::nftw(
             QFile::encodeName(dir_.path()).constData(),
             [](const char* name, const struct stat* info, int, FTW*) {
@@ -50,8 +50,8 @@ public:
             [](const char* name, const struct stat*, int, FTW*) { return ::remove(name); }, 16,
             FTW_DEPTH | FTW_PHYS);
     }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
+    InputsWorkspace(const InputsWorkspace&) = delete;
+    InputsWorkspace& operator=(const InputsWorkspace&) = delete;
 
     QString path(const QString& relative) const { return dir_.filePath(relative); }
     QString settingsFile() const { return path("config/Ombrel Group/Tavrin.conf"); }
@@ -128,16 +128,16 @@ private:
     QTemporaryDir dir_;
 };
 
-bool userNamespaces() {
+bool inputsUserNamespaces() {
     static const bool made = QProcess::execute(QStringLiteral("unshare"), {"-r", "true"}) == 0;
     return made;
 }
 
 // One run of the table. An expected line ending in "..." is a beginning: the cause after it is
 // the system's.
-struct Row {
+struct InputRow {
     const char* name;
-    std::function<void(const RunFolder&)> setUp;
+    std::function<void(const InputsWorkspace&)> setUp;
     QStringList arguments;
     int exitStatus;
     QStringList errorLines;
@@ -147,12 +147,12 @@ struct Row {
     bool programOfItsOwn = false;
 };
 
-const QByteArray kNoReport = "<Report>not a report";
+const QByteArray kNotAReport = "<Report>not a report";
 
-const Row kRows[] = {
+const InputRow kInputRows[] = {
     // A folder that may be listed but not entered: every report in it is named, none documented.
     {"a report folder listed but not entered",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          f.mkdir("locked");
          f.copy("list.rpt", "locked/a.rpt");
          f.copy("layout.rpt", "locked/b.RPT");
@@ -168,7 +168,7 @@ const Row kRows[] = {
     // Beside it, a folder where some entries can be examined and some not: the rest are
     // documented, and each that cannot be is named.
     {"a report folder of which some entries cannot be examined",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          f.mkdir("some");
          f.copy("list.rpt", "some/a.rpt");
          f.link(f.path("some/loop.rpt"), "some/loop.rpt");
@@ -183,7 +183,7 @@ const Row kRows[] = {
     // Neighbour: links to nothing, or that loop, with names no report has, and other files, are
     // passed over as ever.
     {"a report folder with other names that cannot be examined",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          f.mkdir("plain");
          f.copy("list.rpt", "plain/a.rpt");
          f.link(f.path("plain/gone"), "plain/dangling.txt");
@@ -196,22 +196,25 @@ const Row kRows[] = {
      {"out/a.tvd"}},
     // A list whose size reads 0 and whose first read fails is no empty list.
     {"a list that says it is empty but cannot be read",
-     [](const RunFolder& f) { f.link(QStringLiteral("/proc/self/mem"), "memory.RML"); },
+     [](const InputsWorkspace& f) { f.link(QStringLiteral("/proc/self/mem"), "memory.RML"); },
      {"-B", "%T/memory.RML"},
      1,
      {"%T/memory.RML: Input/output error"}},
     // Neighbours: an empty list, and a file of /proc that reads well, name no report.
-    {"an empty list", [](const RunFolder& f) { f.write("empty.RML", {}); }, {"-B", "%T/empty.RML"},
-     0, {}},
+    {"an empty list",
+     [](const InputsWorkspace& f) { f.write("empty.RML", {}); },
+     {"-B", "%T/empty.RML"},
+     0,
+     {}},
     {"a list of /proc that reads well",
-     [](const RunFolder& f) { f.link(QStringLiteral("/proc/self/status"), "status.RML"); },
+     [](const InputsWorkspace& f) { f.link(QStringLiteral("/proc/self/status"), "status.RML"); },
      {"-B", "%T/status.RML"},
      0,
      {}},
     // A '\' is a character of a report's name here: two reports whose names end alike after one
     // are two outputs, and "\.rpt" is no hidden ".tvd".
     {"reports with a backslash in their names",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          f.mkdir("slashed");
          f.copy("list.rpt", "slashed/a\\x.rpt");
          f.copy("layout.rpt", "slashed/b\\x.rpt");
@@ -223,7 +226,7 @@ const Row kRows[] = {
      {"out/a\\x.tvd", "out/b\\x.tvd", "out/\\.tvd"},
      {"out/x.tvd", "out/.tvd"}},
     {"a list naming a report with a backslash in its name",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          f.copy("layout.rpt", "c\\y.rpt");
          f.write("names.RML", f.path("c\\y.rpt").toUtf8() + '\n');
      },
@@ -234,7 +237,7 @@ const Row kRows[] = {
      {"out/y.tvd"}},
     // Neighbours: names with several dots, and a plain name, keep the output names they had.
     {"reports with several dots and plain names",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          f.mkdir("dotted");
          f.copy("list.rpt", "dotted/a.b.c.rpt");
          f.copy("layout.rpt", "dotted/plain.rpt");
@@ -246,23 +249,21 @@ const Row kRows[] = {
     // C1 control characters in a name are shown as C0 ones are, on standard error and in the
     // run log; other text beyond ASCII stays as it is.
     {"a name holding C1 control characters",
-     [](const RunFolder& f) {
-         f.write(QStringLiteral("bad\u0085\u009b2J.rpt"), kNoReport);
+     [](const InputsWorkspace& f) {
+         f.write(QStringLiteral("bad\u0085\u009b2J.rpt"), kNotAReport);
      },
      {"-E", QStringLiteral("%T/bad\u0085\u009b2J.rpt")},
      1,
      {"Unable to open Report: bad\\x85\\x9b2J.rpt (..."}},
     {"a name holding other text beyond ASCII",
-     [](const RunFolder& f) {
-         f.write(QStringLiteral("été 漢字 😀.rpt"), kNoReport);
-     },
+     [](const InputsWorkspace& f) { f.write(QStringLiteral("été 漢字 😀.rpt"), kNotAReport); },
      {"-E", QStringLiteral("%T/été 漢字 😀.rpt")},
      1,
      {QStringLiteral("Unable to open Report: été 漢字 😀.rpt (...")}},
     // Settings that cannot be read: the file takes the next free name, and what stands under
     // the others stays.
     {"unreadable settings beside a file of the name kept aside",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          f.write(QStringLiteral("config/Ombrel Group/Tavrin.conf"), "[Extract]\n\x01 garbage\n");
          f.write(QStringLiteral("config/Ombrel Group/Tavrin.conf.bad"), "the user's own");
      },
@@ -277,7 +278,7 @@ const Row kRows[] = {
      true},
     // A settings file that is a link round in a loop is named and left as it is.
     {"settings that are a link in a loop",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          QFile::remove(f.settingsFile());
          f.link(f.settingsFile(), QStringLiteral("config/Ombrel Group/Tavrin.conf"));
      },
@@ -293,7 +294,7 @@ const Row kRows[] = {
      true},
     // A folder setting that is not UTF-8 text is named, and no folder of another name is made.
     {"a folder setting that is not UTF-8 text",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          QFile::remove(f.settingsFile());
          f.write(QStringLiteral("config/Ombrel Group/Tavrin.conf"),
                  "[Extract]\nDocPath=" + QFile::encodeName(f.path("odd")) + "\xE9/\n");
@@ -309,7 +310,7 @@ const Row kRows[] = {
     // A folder setting that ends in '\' names a folder of that name: the outputs go into it, not
     // beside it.
     {"a folder setting ending in a backslash",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          QSettings settings(f.settingsFile(), QSettings::IniFormat);
          settings.setValue(QStringLiteral("Extract/TVDPath"), f.path(QStringLiteral("back\\")));
      },
@@ -320,7 +321,7 @@ const Row kRows[] = {
      {QStringLiteral("back\\list.tvd")}},
     // Neighbour: a folder setting of valid text beyond ASCII is used as it stands.
     {"a folder setting of text beyond ASCII",
-     [](const RunFolder& f) {
+     [](const InputsWorkspace& f) {
          QSettings settings(f.settingsFile(), QSettings::IniFormat);
          settings.setValue(QStringLiteral("Extract/TVDPath"), f.path(QStringLiteral("été/")));
      },
@@ -330,22 +331,22 @@ const Row kRows[] = {
      {QStringLiteral("été/list.tvd")}},
 };
 
-bool matches(const QString& line, const QString& expected) {
+bool matchesLine(const QString& line, const QString& expected) {
     if (expected.endsWith(QStringLiteral("...")))
         return line.startsWith(expected.chopped(3)) && line.endsWith(u')');
     return line == expected;
 }
 
 // One row; a failed assertion ends the row, not the table.
-void runRow(const Row& row) {
+void runInputRow(const InputRow& row) {
     SCOPED_TRACE(row.name);
-    if (row.asAnotherUser && ::geteuid() == 0 && !userNamespaces()) {
+    if (row.asAnotherUser && ::geteuid() == 0 && !inputsUserNamespaces()) {
         std::fprintf(stderr, "skipped, no user namespace can be made here: %s\n", row.name);
         return;
     }
-    const RunFolder folder;
+    const InputsWorkspace folder;
     row.setUp(folder);
-    const RunFolder::Outcome outcome =
+    const InputsWorkspace::Outcome outcome =
         folder.run(row.arguments, row.asAnotherUser, row.programOfItsOwn);
     EXPECT_EQ(outcome.exitStatus, row.exitStatus);
     for (const QString& made : row.made)
@@ -358,13 +359,13 @@ void runRow(const Row& row) {
         << outcome.errorLines.join(u'|').toStdString();
     for (qsizetype i = 0; i < row.errorLines.size(); ++i) {
         const QString expected = folder.expand(row.errorLines[i]);
-        EXPECT_TRUE(matches(outcome.errorLines[i], expected))
+        EXPECT_TRUE(matchesLine(outcome.errorLines[i], expected))
             << outcome.errorLines[i].toStdString() << "\n  expected " << expected.toStdString();
     }
 }
 
 TEST(PartialFailure, EachInputNotTakenWholeIsNamedAndFailsTheRun) {
-    for (const Row& row : kRows) runRow(row);
+    for (const InputRow& row : kInputRows) runInputRow(row);
 }
 
 }  // namespace
