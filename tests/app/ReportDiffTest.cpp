@@ -8,6 +8,7 @@
 #include "ExtractOptions.h"
 #include "RecordingReporter.h"
 #include "ReportDiff.h"
+#include "ScopedLocale.h"
 #include "TestSupport.h"
 #include "TextUtilities.h"
 #include "tvSortField.h"
@@ -47,8 +48,10 @@ DiffResults compared(ReportDiff& diff, bool allLines) {
 
 class ReportDiffTest : public ::testing::Test {
 protected:
+    // English (United States) for the texts the tests expect; the earlier default comes back.
+    const ScopedLocale locale_{QLocale(QLocale::English, QLocale::UnitedStates)};
+
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ExtractOptions& s = options_;
         s.ShowFormula = s.ShowParameters = s.ShowGroups = s.ShowSort = s.ShowSQL = s.ShowTables =
             true;
