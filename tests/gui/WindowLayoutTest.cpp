@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -30,16 +31,19 @@
 
 #include "AboutDialog.h"
 #include "DocxDocument.h"
+#include "ExtractResultsWindow.h"
 #include "ExtractDriver.h"
 #include "ExtractOptions.h"
 #include "GuiSeams.h"
 #include "GuiTestSupport.h"
 #include "HelpWindow.h"
 #include "MiningSettingsWindow.h"
+#include "ReportViewerWindow.h"
 #include "ProgramSettings.h"
 #include "ReportOwnersWindow.h"
 #include "ResultGridWindow.h"
 #include "SettingsStore.h"
+#include "SplashWindow.h"
 #include "StatusWindow.h"
 #include "TemplatesWindow.h"
 #include "UtilitiesWindow.h"
@@ -408,6 +412,43 @@ TEST(Manual, EveryLinkResolvesToAShippedFile) {
     for (const QString& page : help.entryList({QStringLiteral("*.html")})) {
         if (page != QLatin1String("index.html")) {
             EXPECT_TRUE(reached.contains(page)) << page.toStdString();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen reader that switches to a window of the program announces it as a window, by its
+// title; the windows inside the main window and the dialogs keep their own roles.
+TEST(AssistiveTechnology, EveryWindowOfItsOwnIsAnnouncedAsAWindowByItsTitle) {
+    HelpWindow help;
+    ReportViewerWindow viewer;
+    StatusWindow status;
+    UtilitiesWindow main;
+    AboutDialog about;
+    SplashWindow splash;
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+        QString name;
+    } cases[] = {
+        {&help, QAccessible::Window, QStringLiteral("Tavrin Help")},
+        {&viewer, QAccessible::Window, QStringLiteral("Tavrin Viewer")},
+        {&status, QAccessible::Window, QStringLiteral("Tavrin")},
+        {&main, QAccessible::Window, QStringLiteral("Tavrin")},
+        {&splash, QAccessible::Window, QString()},
+        {&about, QAccessible::Dialog, about.windowTitle()},
+        {&main.extractWindow(), QAccessible::Client, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widget->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), c.role);
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(face->text(QAccessible::Name), c.name);
         }
     }
 }
