@@ -117,6 +117,7 @@ private:
 
 UtilitiesWindow::UtilitiesWindow(QWidget* parent) : QMainWindow(parent) {
     useProgramIcon();
+    keepWindowsOnScreen();
     setObjectName(QStringLiteral("TVUtility"));
     setWindowTitle(QStringLiteral("Tavrin"));
 

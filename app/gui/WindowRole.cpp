@@ -12,8 +12,7 @@ namespace {
 // answer for that class: dialogs, main windows and the rest are answered by their own classes
 // before QWidget is reached, so only plain widgets come here.
 QAccessibleInterface* plainWindow(const QString& className, QObject* object) {
-    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType())
-        return nullptr;
+    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (!widget->isWindow()) return nullptr;
     return new QAccessibleWidget(widget, QAccessible::Window);
