@@ -323,7 +323,7 @@ TEST_F(ReportOwnerWindow, EnterPressesTheDefaultButtonAndDeleteKeepsTheFocusInTh
         auto* deleteButton = control<QPushButton>(window, "cmdDeleteRptOwner");
         deleteButton->setFocus(Qt::TabFocusReason);
         pressKey(deleteButton, Qt::Key_Space);
-        EXPECT_EQ(QApplication::focusWidget(), ownerList(window));
+        ASSERT_EQ(QApplication::focusWidget(), ownerList(window));
         EXPECT_EQ(entries(*ownerList(window)).contains(QStringLiteral("Ops")), !yes);
         pressKey(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(window.isVisible());

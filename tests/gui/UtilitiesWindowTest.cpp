@@ -837,6 +837,17 @@ TEST_F(UtilityWindow, TheWindowAUtilityOpensTakesTheFocus) {
     pressAltKey(Qt::Key_A);
     EXPECT_TRUE(diff.results().allLines);
     EXPECT_EQ(asked, 0);
+
+    // Kept results shown again in place of a new run take the focus too.
+    answerOk = false;
+    reportList->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    pressAltKey(Qt::Key_S);
+    EXPECT_EQ(questions.size(), 1);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(window->gridWindow(UtilitiesWindow::SiteSurvey).isAncestorOf(focus))
+        << focus->objectName().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
