@@ -226,6 +226,21 @@ TEST(PartialFailure, AReadOnlyOutputIsKeptAndNamed) {
           "database)"},
          {},
          {"out/a.tvd", "out/b.tvd"}},
+        // The settings are not the job asked for: named, the run goes on to its own end.
+        {"a read-only settings file",
+         {"-E", "%T/reports/a.rpt"},
+         {"tvd"},
+         [](const PartialFailureWorkspace& w) {
+             QFile settings(w.path("config/Ombrel Group/Tavrin.conf"));
+             settings.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             w.write("out/a.tvd", kEarlier);
+         },
+         RunAs::Caller,
+         0,
+         {"Unable to save the settings: %T/config/Ombrel Group/Tavrin.conf cannot be written: "
+          "Permission denied"},
+         {},
+         {"out/a.tvd"}},
         {"a text file writable only by another user",
          {"-E", "%T/reports/a.rpt"},
          {"tvd"},
