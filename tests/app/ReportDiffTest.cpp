@@ -328,10 +328,80 @@ TEST_F(ReportDiffTest, AFailingBlockIsReportedAndTheNextRuns) {
     diff_.setReports(std::move(left), loadReport(kNew), QStringLiteral("a"), QStringLiteral("b"));
     const DiffResults results = compared(diff_, false);
 
-    EXPECT_EQ(reporter.messages, QStringList{QStringLiteral("Type mismatch")});
+    const QStringList failure{
+        QStringLiteral("Unable to compare the Sorts of Report: a (Type mismatch)")};
+    EXPECT_EQ(reporter.messages, failure);
+    EXPECT_EQ(results.blockFailures, failure);
     const QStringList lines = summary(results);
     EXPECT_TRUE(lines.contains(QStringLiteral("> Customers, , Clients, odbc.dll")));
     EXPECT_TRUE(lines.contains(QStringLiteral("> Group Header #1")));
+}
+
+// Two listed summaries that summarize each other cannot be described: the object that shows one
+// fails its section, which ends there. The failure names the report, the subreport and the
+// object as the line would have numbered it, goes to the reporter and stays with the results.
+TEST_F(ReportDiffTest, AnObjectThatCannotBeDescribedIsNamedAndKeptWithTheResults) {
+    const QString ring = QStringLiteral(R"(<SummaryFields>
+        <SummaryField kind="3" name="A" summarizedField="3:B"/>
+        <SummaryField kind="3" name="B" summarizedField="3:A"/></SummaryFields>)");
+    const QString fine = QStringLiteral(R"(<SummaryFields>
+        <SummaryField kind="3" name="A" summarizedField="3:B"/>
+        <SummaryField kind="3" name="B"><summarizedField kind="0" name="x"/></SummaryField>
+        </SummaryFields>)");
+    // One section of a text object and a field object, in the order asked for; "%1" stands for
+    // the summaries, "%2" for the text.
+    auto report = [](bool fieldFirst, bool inSubreport, const QString& summaries,
+                     const QString& text) {
+        QString objects = QStringLiteral(R"(<TextObject kind="2" text="%1"/>)").arg(text);
+        const QString field = QStringLiteral(R"(<FieldObject kind="1" field="3:A"/>)");
+        objects = fieldFirst ? field + objects : objects + field;
+        QString body = QStringLiteral(R"(<Database/><ExportOptions/>%1<Areas><Area kind="4"
+            name="D"><Sections><Section><ReportObjects>%2</ReportObjects></Section></Sections>
+            </Area></Areas>)")
+                           .arg(summaries, objects);
+        if (inSubreport) {
+            body = QStringLiteral(R"(<Database/><ExportOptions/><Areas><Area kind="1" name="R">
+                <Sections><Section/></Sections></Area><Area kind="4" name="D"><Sections>
+                <Section><ReportObjects><SubreportObject kind="5" subreportName="Inner"><Report>
+                %1</Report></SubreportObject></ReportObjects></Section></Sections></Area>
+                </Areas>)")
+                       .arg(body);
+        }
+        return (QStringLiteral("<Report>") + body + QStringLiteral("</Report>")).toUtf8();
+    };
+    const QString cause =
+        QStringLiteral(" (The summaries of this report refer to one another in a ring)");
+    struct Case {
+        const char* name;
+        QByteArray left;
+        QByteArray right;
+        QStringList failures;
+    };
+    const Case cases[] = {
+        {"the first object of the first report",
+         report(true, false, ring, "a"),
+         report(true, false, fine, "b"),
+         {"Unable to compare the object 1 of section 1 of area 1 of Report: old.rpt" + cause}},
+        {"the last object of the second report",
+         report(false, false, fine, "a"),
+         report(false, false, ring, "b"),
+         {"Unable to compare the object 2 of section 1 of area 1 of Report: new.rpt" + cause}},
+        {"an object of a subreport",
+         report(true, true, ring, "a"),
+         report(true, true, ring, "a"),
+         {"Unable to compare the object 1 of section 1 of area 1 of Report: old.rpt, Subreport: "
+          "Inner" +
+          cause}},
+        {"no ring", report(true, true, fine, "a"), report(true, true, fine, "b"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingReporter reporter;
+        diff_.setReporter(reporter);
+        const DiffResults results = compare(c.left, c.right);
+        EXPECT_EQ(reporter.messages, c.failures);
+        EXPECT_EQ(results.blockFailures, c.failures);
+    }
 }
 
 TEST_F(ReportDiffTest, ASubreportOfOneReportOnlyComesOutOneSided) {

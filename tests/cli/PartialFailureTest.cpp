@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+
+// A run that does only part of what it was asked fails and names what it left undone: each row
+// is one such run, or a run that looks like one and must stay as it was.
+
+namespace {
+
+struct Outcome {
+    int exitStatus = -1;
+    QStringList errorLines;  // standard error, one entry a line
+    QString output;          // standard output
+};
+
+// A folder for one run: reports/, out/ for every output and a settings file of its own, so that
+// nothing reaches the user's settings. "%T" in an argument or an expected line stands for it.
+class Workspace {
+public:
+    Workspace() {
+        EXPECT_TRUE(dir_.isValid());
+        for (const char* folder : {"reports", "out", "config/Ombrel Group"})
+            EXPECT_TRUE(QDir(dir_.path()).mkpath(QString::fromLatin1(folder)));
+        for (const char* folder : {"Extract/TVDPath", "Extract/DocPath", "Extract/DBPath"})
+            set(folder, path("out/"));
+        set("Extract/CreateTVDFile", "1");
+        set("Extract/CreateWordDocument", "0");
+        set("Extract/UpdateDB", "0");
+    }
+
+    QString path(const QString& relative) const { return dir_.filePath(relative); }
+    QString expand(QString text) const { return text.replace(QStringLiteral("%T"), dir_.path()); }
+
+    void set(const char* key, const QString& value) const {
+        QSettings settings(path("config/Ombrel Group/Tavrin.conf"), QSettings::IniFormat);
+        settings.setValue(QString::fromLatin1(key), value);
+    }
+    void write(const QString& relative, const QByteArray& bytes) const {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << relative.toStdString();
+        file.write(bytes);
+    }
+
+    // Runs the program as a scheduled job would: without any display.
+    Outcome run(QStringList arguments) const {
+        for (QString& argument : arguments) argument = expand(argument);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        process.start(QStringLiteral(TAVDESK4), arguments);
+        Outcome outcome;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "tavdesk4 did not end normally";
+            return outcome;
+        }
+        outcome.exitStatus = process.exitCode();
+        outcome.errorLines = QString::fromUtf8(process.readAllStandardError()).split(u'\n');
+        if (outcome.errorLines.last().isEmpty()) outcome.errorLines.removeLast();
+        outcome.output = QString::fromUtf8(process.readAllStandardOutput());
+        return outcome;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// ---- Reports whose comparison blocks fail part way --------------------------------------------
+
+// Two listed summaries that summarize each other: an object that shows one cannot be described.
+const QString kRing = QStringLiteral(R"(<SummaryFields>
+  <SummaryField kind="3" name="A" summarizedField="3:B"/>
+  <SummaryField kind="3" name="B" summarizedField="3:A"/></SummaryFields>)");
+
+enum class Ring { None, FirstObject, LastObject };
+
+// One detail section of a text object and, unless there is no ring, an object that shows a
+// summary of it; a formula whose text tells the reports apart elsewhere than in the sections.
+QByteArray diffReport(Ring ring, const char* formula, const char* text, bool inSubreport = false) {
+    const QString textObject = QStringLiteral(R"(<TextObject kind="2" text="%1"/>)").arg(text);
+    const QString ringObject = QStringLiteral(R"(<FieldObject kind="1" field="3:A"/>)");
+    const QString objects = ring == Ring::None          ? textObject
+                            : ring == Ring::FirstObject ? ringObject + textObject
+                                                        : textObject + ringObject;
+    QString body = QStringLiteral(R"(<Database/><ExportOptions/>%1
+  <FormulaFields><FormulaField kind="2" name="F" text="%2"/></FormulaFields>
+  <Areas><Area kind="4" name="D"><Sections><Section><ReportObjects>%3
+  </ReportObjects></Section></Sections></Area></Areas>)")
+                       .arg(ring == Ring::None ? QString() : kRing, formula, objects);
+    if (inSubreport) {
+        body = QStringLiteral(R"(<Database/><ExportOptions/><Areas><Area kind="4" name="D">
+  <Sections><Section><ReportObjects><SubreportObject kind="5" subreportName="Inner"><Report>
+  %1</Report></SubreportObject></ReportObjects></Section></Sections></Area></Areas>)")
+                   .arg(body);
+    }
+    return (QStringLiteral("<Report>") + body + QStringLiteral("</Report>")).toUtf8();
+}
+
+std::function<void(const Workspace&)> pair(const QByteArray& first, const QByteArray& second) {
+    return [first, second](const Workspace& w) {
+        w.write(QStringLiteral("reports/first.rpt"), first);
+        w.write(QStringLiteral("reports/second.rpt"), second);
+    };
+}
+
+const QStringList kCompare{"-D", "%T/reports/first.rpt,%T/reports/second.rpt"};
+const QString kRingCause =
+    QStringLiteral(" (The summaries of this report refer to one another in a ring)");
+
+// The difference text holds the line of the formulas' change, a block before the sections.
+void formulaChangeShown(const Workspace&, const Outcome& outcome) {
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("F, 1\n")) &&
+                outcome.output.contains(QStringLiteral("F, 2\n")))
+        << outcome.output.toStdString();
+}
+
+struct PartialFailure {
+    const char* name;
+    std::function<void(const Workspace&)> setup;
+    QStringList arguments;
+    int exitStatus;
+    QStringList errorLines;  // standard error, exactly
+    // What the run wrote or left, beyond its status and messages.
+    std::function<void(const Workspace&, const Outcome&)> check = nullptr;
+};
+
+TEST(PartialFailure, ARunThatDidPartOfItsWorkFailsAndNamesWhatItLeftUndone) {
+    const PartialFailure cases[] = {
+        // A comparison block that fails part way ends there; the run fails, naming the report
+        // and the object.
+        {"-D: an object of the first report that cannot be described, first in its section",
+         pair(diffReport(Ring::FirstObject, "1", "a"), diffReport(Ring::None, "2", "a")),
+         kCompare,
+         1,
+         {"Unable to compare the object 1 of section 1 of area 1 of Report: "
+          "%T/reports/first.rpt" +
+          kRingCause},
+         formulaChangeShown},
+        {"-D: an object of the second report only, last in its section",
+         pair(diffReport(Ring::None, "1", "a"), diffReport(Ring::LastObject, "2", "b")),
+         kCompare,
+         1,
+         {"Unable to compare the object 2 of section 1 of area 1 of Report: "
+          "%T/reports/second.rpt" +
+          kRingCause},
+         formulaChangeShown},
+        {"-D: an object of a subreport of both reports: the first report's is met first",
+         pair(diffReport(Ring::FirstObject, "1", "a", true),
+              diffReport(Ring::FirstObject, "2", "a", true)),
+         kCompare,
+         1,
+         {"Unable to compare the object 1 of section 1 of area 1 of Report: "
+          "%T/reports/first.rpt, Subreport: Inner" +
+          kRingCause},
+         formulaChangeShown},
+        {"-D neighbour: two reports without a ring compare whole",
+         pair(diffReport(Ring::None, "1", "a", true), diffReport(Ring::None, "2", "b", true)),
+         kCompare,
+         0,
+         {},
+         [](const Workspace& w, const Outcome& outcome) {
+             formulaChangeShown(w, outcome);
+             EXPECT_TRUE(outcome.output.contains(QStringLiteral("1, Text: (\"b\")")))
+                 << outcome.output.toStdString();
+         }},
+    };
+    for (const PartialFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Workspace workspace;
+        if (c.setup) c.setup(workspace);
+        const Outcome outcome = workspace.run(c.arguments);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus);
+        QStringList expected = c.errorLines;
+        for (QString& line : expected) line = workspace.expand(line);
+        EXPECT_EQ(outcome.errorLines, expected);
+        if (c.check) c.check(workspace, outcome);
+    }
+}
+
+}  // namespace
