@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -125,6 +127,46 @@ void formulaChangeShown(const Workspace&, const Outcome& outcome) {
         << outcome.output.toStdString();
 }
 
+// ---- Reports of objects whose summaries lack something -----------------------------------------
+
+// The first column of every row that `sql` answers in the workspace's database.
+QStringList column(const Workspace& w, const QString& sql) {
+    const QString name = QStringLiteral("column");
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(w.path(QStringLiteral("out/tv.db")));
+        QSqlQuery query(db);
+        if (db.open() && query.exec(sql)) {
+            while (query.next()) values << query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return values;
+}
+
+QString readText(const Workspace& w, const QString& relative) {
+    QFile file(w.path(relative));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A cross-tab and a chart, each summarizing a defined formula and a field of a kind without a
+// definition.
+QByteArray objectSummariesReport() {
+    const QByteArray summaries = R"(<SummaryFields>
+      <SummaryField kind="3" summaryType="0" summarizedField="2:Amount"/>
+      <SummaryField kind="3" summaryType="6"><summarizedField kind="0" name="Mystery"/>
+      </SummaryField></SummaryFields>)";
+    return R"(<Report><Database/><ExportOptions/>
+  <FormulaFields><FormulaField kind="2" name="Amount" text="1"/></FormulaFields>
+  <Areas><Area kind="4" name="D"><Sections><Section><ReportObjects>
+    <CrossTabObject kind="8" name="CrossTab1">)" +
+           summaries + R"(</CrossTabObject>
+    <ChartObject kind="7" name="Graph1">)" +
+           summaries + R"(</ChartObject>
+  </ReportObjects></Section></Sections></Area></Areas></Report>)";
+}
+
 struct PartialFailure {
     const char* name;
     std::function<void(const Workspace&)> setup;
@@ -173,6 +215,23 @@ TEST(PartialFailure, ARunThatDidPartOfItsWorkFailsAndNamesWhatItLeftUndone) {
              formulaChangeShown(w, outcome);
              EXPECT_TRUE(outcome.output.contains(QStringLiteral("1, Text: (\"b\")")))
                  << outcome.output.toStdString();
+         }},
+        // A summary of a chart or cross-tab over a field without a definition is written with
+        // an empty field, as every other user of such a field is: the report is documented whole.
+        {"-E: summaries of a chart and a cross-tab over a field without a definition",
+         [](const Workspace& w) {
+             w.set("Extract/UpdateDB", "-1");
+             w.write(QStringLiteral("reports/summaries.rpt"), objectSummariesReport());
+         },
+         {"-E", "%T/reports/summaries.rpt"},
+         0,
+         {},
+         [](const Workspace& w, const Outcome&) {
+             EXPECT_EQ(
+                 readText(w, "out/summaries.tvd").count(QStringLiteral("Summary Field: \r\n")), 2);
+             EXPECT_EQ(column(w, "SELECT Name FROM SummaryFields ORDER BY 1"),
+                       QStringList({"CrossTab1-1: Sum of Amount", "CrossTab1-2: Count of ",
+                                    "Graph1-1: Sum of Amount", "Graph1-2: Count of "}));
          }},
     };
     for (const PartialFailure& c : cases) {
