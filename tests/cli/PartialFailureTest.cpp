@@ -167,6 +167,39 @@ QByteArray objectSummariesReport() {
   </ReportObjects></Section></Sections></Area></Areas></Report>)";
 }
 
+// Two subreport objects that name one subreport, holding the designs that show the given texts.
+QByteArray twoSubreportsReport(const char* first, const char* second) {
+    auto subreport = [](const char* text) {
+        return QStringLiteral(R"(<SubreportObject kind="5" subreportName="Inner"><Report>
+  <Database/><ExportOptions/><Areas><Area kind="4" name="D"><Sections><Section><ReportObjects>
+  <TextObject kind="2" name="T" text="%1"/></ReportObjects></Section></Sections></Area></Areas>
+  </Report></SubreportObject>)")
+            .arg(QLatin1StringView(text));
+    };
+    return (QStringLiteral(R"(<Report><Database/><ExportOptions/><Areas><Area kind="4" name="D">
+  <Sections><Section><ReportObjects>)") +
+            subreport(first) + subreport(second) +
+            QStringLiteral("</ReportObjects></Section></Sections></Area></Areas></Report>"))
+        .toUtf8();
+}
+
+std::function<void(const Workspace&)> storedReport(const QByteArray& design) {
+    return [design](const Workspace& w) {
+        w.set("Extract/UpdateDB", "-1");
+        w.write(QStringLiteral("reports/subreports.rpt"), design);
+    };
+}
+
+// Each subreport object links to a stored design that shows `texts` in turn.
+std::function<void(const Workspace&, const Outcome&)> linkedDesigns(const QStringList& texts) {
+    return [texts](const Workspace& w, const Outcome&) {
+        EXPECT_EQ(column(w,
+                         "SELECT t.ObjectText FROM SubreportObjects s JOIN TextObjects t ON "
+                         "t.Report_Id = s.SubReport_Report_Id ORDER BY s.ReportObject_Id"),
+                  texts);
+    };
+}
+
 struct PartialFailure {
     const char* name;
     std::function<void(const Workspace&)> setup;
@@ -232,6 +265,23 @@ TEST(PartialFailure, ARunThatDidPartOfItsWorkFailsAndNamesWhatItLeftUndone) {
              EXPECT_EQ(column(w, "SELECT Name FROM SummaryFields ORDER BY 1"),
                        QStringList({"CrossTab1-1: Sum of Amount", "CrossTab1-2: Count of ",
                                     "Graph1-1: Sum of Amount", "Graph1-2: Count of "}));
+         }},
+        // Two subreport objects that name one subreport and hold different designs: each design
+        // is stored, and each object links to its own.
+        {"-E: two designs under one subreport name",
+         storedReport(twoSubreportsReport("a", "b")),
+         {"-E", "%T/reports/subreports.rpt"},
+         0,
+         {},
+         linkedDesigns({"a", "b"})},
+        {"-E neighbour: one design shown by two subreport objects is stored once",
+         storedReport(twoSubreportsReport("a", "a")),
+         {"-E", "%T/reports/subreports.rpt"},
+         0,
+         {},
+         [](const Workspace& w, const Outcome& outcome) {
+             linkedDesigns({"a", "a"})(w, outcome);
+             EXPECT_EQ(column(w, "SELECT count(*) FROM Reports"), QStringList{"2"});
          }},
     };
     for (const PartialFailure& c : cases) {
