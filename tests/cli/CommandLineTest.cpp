@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ProgramRun.h"
 #include "QtPrinters.h"
 
 namespace {
@@ -76,12 +77,6 @@ QStringList withoutCauses(QStringList lines) {
     return lines;
 }
 
-struct Outcome {
-    int exitStatus = -1;
-    QStringList errorLines;  // standard error, one entry a line
-    QString output;          // standard output
-};
-
 // The first row that `sql` answers in the database file `file`, read through a connection of the
 // test's own that is gone again when it returns; empty where the statement fails.
 QVariantList firstRow(const QString& file, const QString& sql) {
@@ -129,29 +124,7 @@ public:
     Outcome run(QStringList arguments, const QString& program = kProgram,
                 int timeoutMs = 60000) const {
         arguments.replaceInStrings(QStringLiteral("%T"), dir_.path());
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-        // A program that wanted a display would fail to start.
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir_.path());
-        process.start(program, arguments);
-        Outcome result;
-        if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "tavdesk4 did not end normally: "
-                          << arguments.join(u' ').toStdString();
-            return result;
-        }
-        result.exitStatus = process.exitCode();
-        result.errorLines = QString::fromUtf8(process.readAllStandardError()).split(u'\n');
-        if (result.errorLines.last().isEmpty()) result.errorLines.removeLast();
-        result.output = QString::fromUtf8(process.readAllStandardOutput());
-        return result;
+        return runWithoutDisplay(program, arguments, path("config"), dir_.path(), timeoutMs);
     }
 
     // Extract writes the database too.

@@ -2,23 +2,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "ProgramRun.h"
+
 // A run that does only part of what it was asked fails and names what it left undone: each row
 // is one such run, or a run that looks like one and must stay as it was.
 
 namespace {
-
-struct Outcome {
-    int exitStatus = -1;
-    QStringList errorLines;  // standard error, one entry a line
-    QString output;          // standard output
-};
 
 // A folder for one run: reports/, out/ for every output and a settings file of its own, so that
 // nothing reaches the user's settings. "%T" in an argument or an expected line stands for it.
@@ -51,27 +46,7 @@ public:
     // Runs the program as a scheduled job would: without any display.
     Outcome run(QStringList arguments) const {
         for (QString& argument : arguments) argument = expand(argument);
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir_.path());
-        process.start(QStringLiteral(TAVDESK4), arguments);
-        Outcome outcome;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "tavdesk4 did not end normally";
-            return outcome;
-        }
-        outcome.exitStatus = process.exitCode();
-        outcome.errorLines = QString::fromUtf8(process.readAllStandardError()).split(u'\n');
-        if (outcome.errorLines.last().isEmpty()) outcome.errorLines.removeLast();
-        outcome.output = QString::fromUtf8(process.readAllStandardOutput());
-        return outcome;
+        return runWithoutDisplay(QStringLiteral(TAVDESK4), arguments, path("config"), dir_.path());
     }
 
 private:
