@@ -706,3 +706,26 @@ TEST_F(ReportDiffFromUtilities, AFailedComparisonKeepsThePrintoutOfWhatIsShown) 
     EXPECT_EQ(diff.printableText()->toPlainText(), printed);
     EXPECT_GT(printed.count(u'\n'), 10);
 }
+
+// A block that fails part way is told in a box that names the report and the object, as the
+// command line names them; the comparison still shows what the blocks made.
+TEST_F(ReportDiffFromUtilities, ABlockThatFailsIsNamedByItsReportAndObject) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ring = dir.filePath(QStringLiteral("ring.rpt"));
+    QFile report(ring);
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write(R"(<Report><Database/><ExportOptions/><SummaryFields>
+      <SummaryField kind="3" name="A" summarizedField="3:B"/>
+      <SummaryField kind="3" name="B" summarizedField="3:A"/></SummaryFields>
+      <Areas><Area kind="4" name="D"><Sections><Section><ReportObjects>
+        <FieldObject kind="1" field="3:A"/>
+      </ReportObjects></Section></Sections></Area></Areas></Report>)");
+    report.close();
+    compare(ring, sample("list.rpt"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Unable to compare the object 1 of section 1 of "
+                                                   "area 1 of Report: %1 (The summaries of this "
+                                                   "report refer to one another in a ring)")
+                                        .arg(ring)});
+    EXPECT_GT(named<QTableView>(window.diffWindow(), "grdDiff")->model()->rowCount(), 10);
+}
