@@ -8,6 +8,7 @@
 #include "ExtractOptions.h"
 #include "RecordingReporter.h"
 #include "ReportDiff.h"
+#include "SummaryRing.h"
 #include "TestSupport.h"
 #include "TextUtilities.h"
 #include "tvSortField.h"
@@ -341,36 +342,7 @@ TEST_F(ReportDiffTest, AFailingBlockIsReportedAndTheNextRuns) {
 // fails its section, which ends there. The failure names the report, the subreport and the
 // object as the line would have numbered it, goes to the reporter and stays with the results.
 TEST_F(ReportDiffTest, AnObjectThatCannotBeDescribedIsNamedAndKeptWithTheResults) {
-    const QString ring = QStringLiteral(R"(<SummaryFields>
-        <SummaryField kind="3" name="A" summarizedField="3:B"/>
-        <SummaryField kind="3" name="B" summarizedField="3:A"/></SummaryFields>)");
-    const QString fine = QStringLiteral(R"(<SummaryFields>
-        <SummaryField kind="3" name="A" summarizedField="3:B"/>
-        <SummaryField kind="3" name="B"><summarizedField kind="0" name="x"/></SummaryField>
-        </SummaryFields>)");
-    // One section of a text object and a field object, in the order asked for; "%1" stands for
-    // the summaries, "%2" for the text.
-    auto report = [](bool fieldFirst, bool inSubreport, const QString& summaries,
-                     const QString& text) {
-        QString objects = QStringLiteral(R"(<TextObject kind="2" text="%1"/>)").arg(text);
-        const QString field = QStringLiteral(R"(<FieldObject kind="1" field="3:A"/>)");
-        objects = fieldFirst ? field + objects : objects + field;
-        QString body = QStringLiteral(R"(<Database/><ExportOptions/>%1<Areas><Area kind="4"
-            name="D"><Sections><Section><ReportObjects>%2</ReportObjects></Section></Sections>
-            </Area></Areas>)")
-                           .arg(summaries, objects);
-        if (inSubreport) {
-            body = QStringLiteral(R"(<Database/><ExportOptions/><Areas><Area kind="1" name="R">
-                <Sections><Section/></Sections></Area><Area kind="4" name="D"><Sections>
-                <Section><ReportObjects><SubreportObject kind="5" subreportName="Inner"><Report>
-                %1</Report></SubreportObject></ReportObjects></Section></Sections></Area>
-                </Areas>)")
-                       .arg(body);
-        }
-        return (QStringLiteral("<Report>") + body + QStringLiteral("</Report>")).toUtf8();
-    };
-    const QString cause =
-        QStringLiteral(" (The summaries of this report refer to one another in a ring)");
+    const QString cause = QStringLiteral(" (") + kSummaryRingReason + u')';
     struct Case {
         const char* name;
         QByteArray left;
@@ -379,20 +351,23 @@ TEST_F(ReportDiffTest, AnObjectThatCannotBeDescribedIsNamedAndKeptWithTheResults
     };
     const Case cases[] = {
         {"the first object of the first report",
-         report(true, false, ring, "a"),
-         report(true, false, fine, "b"),
+         diffReport(Ring::FirstObject, "1", "a"),
+         diffReport(Ring::None, "2", "b"),
          {"Unable to compare the object 1 of section 1 of area 1 of Report: old.rpt" + cause}},
         {"the last object of the second report",
-         report(false, false, fine, "a"),
-         report(false, false, ring, "b"),
+         diffReport(Ring::None, "1", "a"),
+         diffReport(Ring::LastObject, "2", "b"),
          {"Unable to compare the object 2 of section 1 of area 1 of Report: new.rpt" + cause}},
-        {"an object of a subreport",
-         report(true, true, ring, "a"),
-         report(true, true, ring, "a"),
+        {"an object of a subreport of both reports",
+         diffReport(Ring::FirstObject, "1", "a", true),
+         diffReport(Ring::FirstObject, "1", "a", true),
          {"Unable to compare the object 1 of section 1 of area 1 of Report: old.rpt, Subreport: "
           "Inner" +
           cause}},
-        {"no ring", report(true, true, fine, "a"), report(true, true, fine, "b"), {}},
+        {"no ring",
+         diffReport(Ring::None, "1", "a", true),
+         diffReport(Ring::None, "2", "b", true),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,6 +25,7 @@
 
 #include "ProgramRun.h"
 #include "QtPrinters.h"
+#include "SummaryRing.h"
 
 namespace {
 
@@ -1022,13 +1023,7 @@ TEST(CommandLine, UnusualInputsEndCleanlyAndSayWhy) {
          [](const Workspace& w) {
              QFile report(w.path("reports/ring.rpt"));
              ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-             // Two summaries that summarize each other load, but cannot be described.
-             report.write(R"(<Report><Database/><ExportOptions/><SummaryFields>
-               <SummaryField kind="3" name="A" summarizedField="3:B"/>
-               <SummaryField kind="3" name="B" summarizedField="3:A"/></SummaryFields>
-               <Areas><Area kind="4" name="D"><Sections><Section><ReportObjects>
-                 <FieldObject kind="1" field="3:A"/>
-               </ReportObjects></Section></Sections></Area></Areas></Report>)");
+             report.write(summaryRingReport());
          },
          {"-E", "%T/reports/ring.rpt"},
          1,

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "ProgramRun.h"
+#include "SummaryRing.h"
 
 // A run that does only part of what it was asked fails and names what it left undone: each row
 // is one such run, or a run that looks like one and must stay as it was.
@@ -55,35 +56,6 @@ private:
 
 // ---- Reports whose comparison blocks fail part way --------------------------------------------
 
-// Two listed summaries that summarize each other: an object that shows one cannot be described.
-const QString kRing = QStringLiteral(R"(<SummaryFields>
-  <SummaryField kind="3" name="A" summarizedField="3:B"/>
-  <SummaryField kind="3" name="B" summarizedField="3:A"/></SummaryFields>)");
-
-enum class Ring { None, FirstObject, LastObject };
-
-// One detail section of a text object and, unless there is no ring, an object that shows a
-// summary of it; a formula whose text tells the reports apart elsewhere than in the sections.
-QByteArray diffReport(Ring ring, const char* formula, const char* text, bool inSubreport = false) {
-    const QString textObject = QStringLiteral(R"(<TextObject kind="2" text="%1"/>)").arg(text);
-    const QString ringObject = QStringLiteral(R"(<FieldObject kind="1" field="3:A"/>)");
-    const QString objects = ring == Ring::None          ? textObject
-                            : ring == Ring::FirstObject ? ringObject + textObject
-                                                        : textObject + ringObject;
-    QString body = QStringLiteral(R"(<Database/><ExportOptions/>%1
-  <FormulaFields><FormulaField kind="2" name="F" text="%2"/></FormulaFields>
-  <Areas><Area kind="4" name="D"><Sections><Section><ReportObjects>%3
-  </ReportObjects></Section></Sections></Area></Areas>)")
-                       .arg(ring == Ring::None ? QString() : kRing, formula, objects);
-    if (inSubreport) {
-        body = QStringLiteral(R"(<Database/><ExportOptions/><Areas><Area kind="4" name="D">
-  <Sections><Section><ReportObjects><SubreportObject kind="5" subreportName="Inner"><Report>
-  %1</Report></SubreportObject></ReportObjects></Section></Sections></Area></Areas>)")
-                   .arg(body);
-    }
-    return (QStringLiteral("<Report>") + body + QStringLiteral("</Report>")).toUtf8();
-}
-
 std::function<void(const Workspace&)> pair(const QByteArray& first, const QByteArray& second) {
     return [first, second](const Workspace& w) {
         w.write(QStringLiteral("reports/first.rpt"), first);
@@ -92,8 +64,7 @@ std::function<void(const Workspace&)> pair(const QByteArray& first, const QByteA
 }
 
 const QStringList kCompare{"-D", "%T/reports/first.rpt,%T/reports/second.rpt"};
-const QString kRingCause =
-    QStringLiteral(" (The summaries of this report refer to one another in a ring)");
+const QString kRingCause = QStringLiteral(" (") + kSummaryRingReason + u')';
 
 // The difference text holds the line of the formulas' change, a block before the sections.
 void formulaChangeShown(const Workspace&, const Outcome& outcome) {

@@ -38,6 +38,7 @@
 #include "ProgramSettings.h"
 #include "QtPrinters.h"
 #include "ReportDiffWindow.h"
+#include "SummaryRing.h"
 #include "UtilitiesWindow.h"
 
 // Hands a key to the shortcuts as the keyboard does; true when a shortcut took it.
@@ -715,17 +716,11 @@ TEST_F(ReportDiffFromUtilities, ABlockThatFailsIsNamedByItsReportAndObject) {
     const QString ring = dir.filePath(QStringLiteral("ring.rpt"));
     QFile report(ring);
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-    report.write(R"(<Report><Database/><ExportOptions/><SummaryFields>
-      <SummaryField kind="3" name="A" summarizedField="3:B"/>
-      <SummaryField kind="3" name="B" summarizedField="3:A"/></SummaryFields>
-      <Areas><Area kind="4" name="D"><Sections><Section><ReportObjects>
-        <FieldObject kind="1" field="3:A"/>
-      </ReportObjects></Section></Sections></Area></Areas></Report>)");
+    report.write(summaryRingReport());
     report.close();
     compare(ring, sample("list.rpt"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Unable to compare the object 1 of section 1 of "
-                                                   "area 1 of Report: %1 (The summaries of this "
-                                                   "report refer to one another in a ring)")
-                                        .arg(ring)});
+                                                   "area 1 of Report: %1 (%2)")
+                                        .arg(ring, kSummaryRingReason)});
     EXPECT_GT(named<QTableView>(window.diffWindow(), "grdDiff")->model()->rowCount(), 10);
 }
