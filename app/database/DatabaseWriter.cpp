@@ -1,7 +1,6 @@
 #include "DatabaseWriter.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -308,15 +307,23 @@ void DatabaseWriter::insertRow(const char* table, std::span<const Column> column
     }
     // The ids that place the rows of a report, and of its subreports, in the database differ
     // from one copy to the next; every other value is the design's.
-    QByteArray row;
-    QDataStream stream(&row, QIODevice::WriteOnly);
-    stream << QByteArray(table);
+    // Each piece ends in a NUL, so that no two rows sum up alike; a value comes with its type and
+    // whether it is null, so that 0, "" and null differ.
+    auto piece = [this](QByteArrayView bytes) {
+        digest_->addData(bytes);
+        digest_->addData(QByteArrayView("", 1));
+    };
+    piece(table);
     for (const Column& column : columns) {
         const QByteArrayView name(column.name);
         if (name == "Report_Id" || name == "SubReport_Report_Id") continue;
-        stream << QByteArray(column.name) << column.value;
+        piece(name);
+        const int type[] = {column.value.typeId(), column.value.isNull()};
+        piece(QByteArrayView(reinterpret_cast<const char*>(type), sizeof type));
+        const QString text = column.value.toString();
+        piece(QByteArrayView(reinterpret_cast<const char*>(text.utf16()),
+                             text.size() * qsizetype(sizeof(char16_t))));
     }
-    digest_->addData(row);
 }
 
 qint64 DatabaseWriter::insertNow(const char* table, std::initializer_list<Column> columns) {
@@ -1053,13 +1060,15 @@ qint32 DatabaseWriter::storedSubreport(const tvSubReportObject& object) {
         return 0;
     }
     QString storedName = name;
+    QByteArray digest;  // of this design, made when another of its name is met
     for (int n = 2;; ++n) {
-        const auto stored = subreportIds_->constFind(storedName);
-        if (stored == subreportIds_->cend()) break;
-        if (stored->design == &subreport || rowsDigest(*stored->design, name, statistics) ==
-                                                rowsDigest(subreport, name, statistics)) {
-            return stored->id;
-        }
+        const auto stored = subreportIds_->find(storedName);
+        if (stored == subreportIds_->end()) break;
+        if (stored->design == &subreport) return stored->id;
+        if (stored->digest.isEmpty())
+            stored->digest = rowsDigest(*stored->design, name, statistics);
+        if (digest.isEmpty()) digest = rowsDigest(subreport, name, statistics);
+        if (stored->digest == digest) return stored->id;
         storedName = name + QStringLiteral(" (%1)").arg(n);
     }
     logStep(QStringLiteral("Generating DB for report: ") +
@@ -1069,7 +1078,7 @@ qint32 DatabaseWriter::storedSubreport(const tvSubReportObject& object) {
     logStep(QStringLiteral("Initialized the DB"));
     DatabaseWriter writer(*this, *subreportIds_);
     writer.writeRows(subreport, storedName, statistics);
-    subreportIds_->insert(storedName, {writer.reportId_, &subreport});
+    subreportIds_->insert(storedName, {writer.reportId_, &subreport, QByteArray()});
     return writer.reportId_;
 }
 

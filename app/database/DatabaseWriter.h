@@ -68,10 +68,12 @@ public:
     struct InsertShape;
 
 private:
-    // A subreport that the report stored: its report id, and the design stored there.
+    // A subreport that the report stored: its report id, the design stored there, and the digest
+    // of its rows (see rowsDigest), made when another design of its name is met.
     struct StoredSubreport {
         qint32 id = 0;
         const tvReport* design = nullptr;
+        QByteArray digest;
     };
 
     // A writer of one subreport, on the connection (and transaction) of its main report, whose
