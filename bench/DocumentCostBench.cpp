@@ -35,12 +35,6 @@ ProgramRuns runsFor(const Output& output, const QString& folder) {
     return runs;
 }
 
-// Another build of the program, an earlier one say, may be measured in its place.
-QByteArray measuredProgram() {
-    return qEnvironmentVariableIsSet("TAVBENCH_PROGRAM") ? qgetenv("TAVBENCH_PROGRAM")
-                                                         : QByteArray(TAVDESK4);
-}
-
 }  // namespace
 
 // The cost of each output as a user meets it: the program run as a process, an Extract over

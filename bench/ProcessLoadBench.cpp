@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -34,18 +33,8 @@ static void measureProcessLoad(benchmark::State& state, const QByteArray& design
         }
     }
     const ProgramRuns runs(dir.filePath(QStringLiteral("config")));
-    {
-        QSettings settings(runs.settingsFile(), QSettings::IniFormat);
-        for (const char* key : {"DocPath", "TVDPath", "DBPath"})
-            settings.setValue(QStringLiteral("Extract/") + QLatin1String(key),
-                              dir.filePath(QStringLiteral("out/")));
-        for (const char* output : {"CreateTVDFile", "CreateWordDocument", "UpdateDB"})
-            settings.setValue(QStringLiteral("Extract/") + QLatin1String(output), 0);
-    }
-    // Another build of the program, an earlier one say, may be measured in its place.
-    const QByteArray program = qEnvironmentVariableIsSet("TAVBENCH_PROGRAM")
-                                   ? qgetenv("TAVBENCH_PROGRAM")
-                                   : QByteArray(TAVDESK4);
+    runs.onlyLoad(dir.filePath(QStringLiteral("out/")));
+    const QByteArray program = measuredProgram();
     const QList<QByteArray> loadFull{"-E", QFile::encodeName(full)};
     const QList<QByteArray> loadNone{"-E", QFile::encodeName(empty)};
     const QList<QByteArray> passFull = passOptions + QList<QByteArray>{QFile::encodeName(design)};

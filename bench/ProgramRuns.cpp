@@ -32,6 +32,18 @@ void ProgramRuns::sendOutputsTo(const QString& folder) const {
         settings.setValue(QStringLiteral("Extract/") + QLatin1String(key), folder);
 }
 
+void ProgramRuns::onlyLoad(const QString& folder) const {
+    sendOutputsTo(folder);
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    for (const char* output : {"CreateTVDFile", "CreateWordDocument", "UpdateDB"})
+        settings.setValue(QStringLiteral("Extract/") + QLatin1String(output), 0);
+}
+
+QByteArray measuredProgram() {
+    return qEnvironmentVariableIsSet("TAVBENCH_PROGRAM") ? qgetenv("TAVBENCH_PROGRAM")
+                                                         : QByteArray(TAVDESK4);
+}
+
 ProgramRuns::Cost ProgramRuns::run(const QByteArray& program,
                                    const QList<QByteArray>& arguments) const {
     std::vector<char*> argv{const_cast<char*>(program.constData())};

@@ -28,12 +28,18 @@ public:
     QString settingsFile() const;
     // Sets every output folder of the settings (documents, .tvd files, database) to `folder`.
     void sendOutputsTo(const QString& folder) const;
+    // Sends every output to `folder` and turns each off: an Extract then only loads its reports.
+    void onlyLoad(const QString& folder) const;
     // Runs `program` with `arguments` to its end.
     Cost run(const QByteArray& program, const QList<QByteArray>& arguments) const;
 
 private:
     QList<QByteArray> environment_;
 };
+
+// The program measured: this build's, or another build's (an earlier one, say) named by the
+// environment variable TAVBENCH_PROGRAM.
+QByteArray measuredProgram();
 
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

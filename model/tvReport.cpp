@@ -1,5 +1,6 @@
 #include "tvReport.h"
 
+#include "Application.h"
 #include "LogonPrompt.h"
 #include "tvArea.h"
 #include "tvDatabase.h"

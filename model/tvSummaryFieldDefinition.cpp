@@ -58,8 +58,9 @@ void tvSummaryFieldDefinition::init(const rt::Object& cr, tvReport& objectParent
         name = cr.text("name");
         return;
     }
-    // A field of a kind the model does not know resolves to nothing and cannot be named.
-    if (!summarizedField) tvObjectRequired();
+    // A field of a kind the model does not know resolves to nothing: its name is empty, as every
+    // other user of such a field shows it.
     name = parentObjectName + QStringLiteral(": ") +
-           getSummaryType(tvInteger(cr.integer("summaryType"))) + u' ' + summarizedField->name;
+           getSummaryType(tvInteger(cr.integer("summaryType"))) + u' ' +
+           (summarizedField ? summarizedField->name : QString());
 }

@@ -54,7 +54,7 @@ fi
 # rather than fail. Installing waits by itself; the lists' lock is waited for here.
 lock_wait=(-o DPkg::Lock::Timeout=900)
 for attempt in $(seq 1 90); do
-  if output=$($sudo apt-get "${lock_wait[@]}" update -qq 2>&1); then break; fi
+  if output=$($sudo env DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" update -qq 2>&1); then break; fi
   if [ "$attempt" -eq 90 ] || ! grep -q "Could not get lock" <<<"$output"; then
     echo "$output" >&2
     exit 1
@@ -62,5 +62,7 @@ for attempt in $(seq 1 90); do
   [ "$attempt" -eq 1 ] && echo "bootstrap: waiting for another package manager to finish" >&2
   sleep 10
 done
-DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y -qq \
+# sudo drops the caller's environment: the front end goes to apt through env, so that debconf
+# asks nothing and prints no fallback lines, with or without sudo.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" install -y -qq \
   --no-install-recommends "${missing[@]}"

@@ -26,8 +26,15 @@ shopt -s nullglob nocaseglob
 reports=(samples/reports/*.rpt)
 shopt -u nullglob nocaseglob
 echo "demo: Extract over samples/reports/ (${#reports[@]} report files)"
+# A home, cache and runtime folder of the run's own, removed afterwards: the program and the
+# libraries it uses (fonts, Qt's runtime folder) leave nothing in the user's home folder or /tmp.
+private=$(mktemp -d)
+trap 'rm -rf "$private"' EXIT
+mkdir -p "$private/cache" "$private/runtime"
+chmod 700 "$private/runtime"
 status=0
-XDG_CONFIG_HOME="$config" "$build/app/tavdesk4" -E samples/reports/ || status=$?
+HOME="$private" XDG_CACHE_HOME="$private/cache" XDG_RUNTIME_DIR="$private/runtime" \
+  XDG_CONFIG_HOME="$config" "$build/app/tavdesk4" -E samples/reports/ || status=$?
 echo "demo: exit status $status"
 echo "demo: the documentation files went to $out (settings: $config/Ombrel Group/Tavrin.conf)"
 ls -l "$out"

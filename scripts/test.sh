@@ -13,11 +13,13 @@ if [ -z "$user" ] || [ "$(id -u)" -ne 0 ]; then
 fi
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
 # The user reads the sources and writes the build folder (the test log, the program's default
-# output folder). A tree the user cannot reach (below a private home folder) is tested as root.
+# output folder). A tree the user cannot reach (below a private home folder) is not tested as
+# root in its place: that would hide the very faults the user is there to show (.ci/run copies
+# such a tree first).
 case $build in /*) folder=$build ;; *) folder=$PWD/$build ;; esac
 if ! runuser -u "$user" -- test -r "$PWD/CMakeLists.txt" -a -x "$folder"; then
-  echo "test.sh: $user cannot read $PWD; the tests run as root" >&2
-  exec ctest "${ctest_args[@]}"
+  echo "test.sh: $user cannot read $PWD: copy the tree where $user can read it" >&2
+  exit 1
 fi
 chown -R "$user" "$folder"
 echo "test.sh: the tests run as $user"

@@ -59,10 +59,11 @@ CONF
   cp "$work/out/$name/objects.docx" "$work/docs/$name.docx"
 done
 
-# A LibreOffice profile of this run's own, with a macro that writes, per document, the contents
+# A LibreOffice profile of this run's own (and, run as root, a cache of the shared extensions in
+# place of the system's, /var/spool/libreoffice), with a macro that writes, per document, the contents
 # as saved, then as updated.
 office() {
-  timeout 300 soffice -env:UserInstallation="file://$work/profile" --headless "$@" >/dev/null 2>&1 || true
+  timeout 300 soffice -env:UserInstallation="file://$work/profile" -env:UNO_SHARED_PACKAGES_CACHE="file://$work/shared-packages" --headless "$@" >/dev/null 2>&1 || true
 }
 office --convert-to txt --outdir "$work/first" "$work/docs/Plain.docx"  # makes the profile
 basic="$work/profile/user/basic/Standard"

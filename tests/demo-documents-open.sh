@@ -28,9 +28,10 @@ if [ ${#documents[@]} -ne ${#reports[@]} ] || [ ${#documents[@]} -eq 0 ]; then
   exit 1
 fi
 
-# A LibreOffice profile of this run's own: other runs may go side by side.
+# A LibreOffice profile of this run's own: other runs may go side by side. Run as root, it would
+# otherwise refresh the system's cache of shared extensions (/var/spool/libreoffice).
 office() {
-  soffice -env:UserInstallation="file://$work/profile" --headless "$@" >/dev/null 2>&1
+  soffice -env:UserInstallation="file://$work/profile" -env:UNO_SHARED_PACKAGES_CACHE="file://$work/shared-packages" --headless "$@" >/dev/null 2>&1
 }
 office --convert-to pdf --outdir "$work/pdf" "${documents[@]}"
 # The text the document holds, as LibreOffice reads it: headings and contents entries alike.

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -386,8 +385,8 @@ bool SettingsStore::saveChanges(const ExtractOptions& settings, QString* cause) 
     }
     if (changes.isEmpty()) return true;
     // A file the user made read-only stays as it is, though its folder would take a new one.
-    if (const QFileInfo info(file_); info.exists() && !info.isWritable()) {
-        *cause = QString::fromLocal8Bit(std::strerror(EACCES));
+    if (const int readOnly = rt::readOnlyCause(file_)) {
+        *cause = QString::fromLocal8Bit(std::strerror(readOnly));
         return false;
     }
     // What another instance saved since the load stays: the changes go into the file as it is

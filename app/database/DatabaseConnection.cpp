@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "SaveFile.h"
+
 namespace tav::database {
 
 namespace {
@@ -68,8 +70,11 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
     refuseSpecialFiles(path);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(path);
-    // Another process may hold the file for the length of one report.
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
+    // Another process may hold the file for the length of one report. A file made read-only is
+    // only read, whoever runs the program, as every other file it would write.
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_) +
+                          (rt::readOnlyCause(path) ? QStringLiteral(";QSQLITE_OPEN_READONLY")
+                                                   : QString()));
     // A connection that does not come up is taken out of Qt's list at once: no destructor runs
     // for it, and a later connection may get its name.
     try {

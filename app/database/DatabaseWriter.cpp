@@ -163,15 +163,26 @@ DatabaseWriter::DatabaseWriter(const QString& reportOwner, RunLog& log, RunRepor
       session_(ownSession_.get()),
       subreportIds_(&ownSubreportIds_),
       reportOwner_(reportOwner) {}
-DatabaseWriter::DatabaseWriter(const DatabaseWriter& main, QHash<QString, qint32>& subreports)
+DatabaseWriter::DatabaseWriter(const DatabaseWriter& main,
+                               QHash<QString, StoredSubreport>& subreports)
     : session_(main.session_),
       connection_(main.connection_),
       subreportIds_(&subreports),
       subreport_(true),
       reportOwner_(main.reportOwner_) {}
+DatabaseWriter::DatabaseWriter(const DatabaseWriter& main, QCryptographicHash& digest)
+    : session_(main.session_),
+      connection_(main.connection_),
+      digest_(&digest),
+      subreport_(true),
+      reportOwner_(main.reportOwner_) {}
 DatabaseWriter::~DatabaseWriter() = default;
 
 RunLog& DatabaseWriter::log() const { return session_->log(); }
+
+void DatabaseWriter::logStep(const QString& line) {
+    if (!digest_) database::logStep(log(), line);
+}
 
 bool DatabaseWriter::WriteReport(const tvReport& model, const QString& reportName,
                                  const QString& databasePath, const QString&, QString* error) {
@@ -181,12 +192,11 @@ bool DatabaseWriter::WriteReport(const tvReport& model, const QString& reportNam
         return false;
     };
     try {
-        logStep(log(),
-                QStringLiteral("Generating DB for report: ") + withVisibleControls(reportName));
+        logStep(QStringLiteral("Generating DB for report: ") + withVisibleControls(reportName));
         try {
             connection_ = &session_->connect(databasePath);
         } catch (const DatabaseError& failure) {
-            logStep(log(), QStringLiteral("Unable to open the database: ") + failure.text());
+            logStep(QStringLiteral("Unable to open the database: ") + failure.text());
             return failed(failure.text());
         }
         session_->reporter().status(reportName + QStringLiteral(" - Writing database"));
@@ -201,7 +211,7 @@ bool DatabaseWriter::WriteReport(const tvReport& model, const QString& reportNam
             const QString reason =
                 databaseError ? databaseError->text() : QString::fromUtf8(failure.what());
             connection_ = nullptr;
-            logStep(log(), QStringLiteral("Database update failed: ") + reason);
+            logStep(QStringLiteral("Database update failed: ") + reason);
             return failed(reason);
         }
     } catch (const RunLogLost& lost) {
@@ -221,8 +231,12 @@ void DatabaseWriter::writeRows(const tvReport& model, const QString& storedFileN
     storedFileName_ = storedPathText(storedFileName);
     deleteReportData();
     model_ = &model;
-    // Rows that a failed report left waiting are not stored with this one.
-    if (!subreport_) session_->rows().clear();
+    // Rows that a failed report left waiting are not stored with this one, nor are the subreports
+    // of an earlier report known to it.
+    if (!subreport_) {
+        session_->rows().clear();
+        subreportIds_->clear();
+    }
     fieldIds_.clear();
     databaseFieldIds_.clear();
     written_.clear();
@@ -258,7 +272,8 @@ void DatabaseWriter::writeRows(const tvReport& model, const QString& storedFileN
 // hold any character, and a subreport that was taken out of its parent since has no name to
 // look for.
 void DatabaseWriter::deleteReportData() {
-    logStep(log(), QStringLiteral("Deleting report Data"));
+    if (digest_) return;
+    logStep(QStringLiteral("Deleting report Data"));
     QVariantList reports;
     {
         const QVariant key[] = {storedFileName_, statistics_->revisionNumber};
@@ -286,15 +301,43 @@ void DatabaseWriter::insert(const char* table, std::initializer_list<Column> col
 }
 
 void DatabaseWriter::insertRow(const char* table, std::span<const Column> columns) {
-    session_->rows().add(*connection_, table, columns);
+    if (!digest_) {
+        session_->rows().add(*connection_, table, columns);
+        return;
+    }
+    // The ids that place the rows of a report, and of its subreports, in the database differ
+    // from one copy to the next; every other value is the design's.
+    // Each piece ends in a NUL, so that no two rows sum up alike; a value comes with its type and
+    // whether it is null, so that 0, "" and null differ.
+    auto piece = [this](QByteArrayView bytes) {
+        digest_->addData(bytes);
+        digest_->addData(QByteArrayView("", 1));
+    };
+    piece(table);
+    for (const Column& column : columns) {
+        const QByteArrayView name(column.name);
+        if (name == "Report_Id" || name == "SubReport_Report_Id") continue;
+        piece(name);
+        const int type[] = {column.value.typeId(), column.value.isNull()};
+        piece(QByteArrayView(reinterpret_cast<const char*>(type), sizeof type));
+        const QString text = column.value.toString();
+        piece(QByteArrayView(reinterpret_cast<const char*>(text.utf16()),
+                             text.size() * qsizetype(sizeof(char16_t))));
+    }
 }
 
 qint64 DatabaseWriter::insertNow(const char* table, std::initializer_list<Column> columns) {
-    return session_->rows().insertNow(*connection_, table,
-                                      std::span<const Column>(columns.begin(), columns.size()));
+    const std::span<const Column> row(columns.begin(), columns.size());
+    if (digest_) {
+        insertRow(table, row);
+        return ++digestIds_;
+    }
+    return session_->rows().insertNow(*connection_, table, row);
 }
 
-void DatabaseWriter::flush(const char* table) { session_->rows().flush(*connection_, table); }
+void DatabaseWriter::flush(const char* table) {
+    if (!digest_) session_->rows().flush(*connection_, table);
+}
 
 qint32 DatabaseWriter::nextFieldId() { return nextId(fieldIdCounter_); }
 qint32 DatabaseWriter::nextTableId() { return nextId(tableIdCounter_); }
@@ -350,7 +393,7 @@ std::optional<qint32> DatabaseWriter::definitionId(const tvIFieldDefinition& def
 }
 
 void DatabaseWriter::fillReport(const tvReport& r) {
-    logStep(log(), QStringLiteral("Writing report data"));
+    logStep(QStringLiteral("Writing report data"));
     QVariant ownerId;
     const QString& owner = reportOwner_;
     if (!owner.isEmpty()) {
@@ -420,7 +463,7 @@ void DatabaseWriter::fillReportStatistics(const tvReportStatistics& s) {
 }
 
 void DatabaseWriter::fillPrinter(const tvPrinterObject& p) {
-    logStep(log(), QStringLiteral("Writing printer data"));
+    logStep(QStringLiteral("Writing printer data"));
     insert("Printer", {{"Report_Id", reportId_},
                        {"Driver", p.driver},
                        {"PaperOrientation", GetPaperOrientationText(p.PaperOrientation)},
@@ -433,12 +476,12 @@ void DatabaseWriter::fillPrinter(const tvPrinterObject& p) {
 }
 
 void DatabaseWriter::fillReportDatabase() {
-    logStep(log(), QStringLiteral("Writing DB data"));
+    logStep(QStringLiteral("Writing DB data"));
     insert("Report_Database", {{"Report_Id", reportId_}});
 }
 
 void DatabaseWriter::fillExportOptions(const tvExportObject& e) {
-    logStep(log(), QStringLiteral("Writing export options data"));
+    logStep(QStringLiteral("Writing export options data"));
     insert("Export_Options",
            {{"Report_Id", reportId_},
             {"ApplicationFileName", e.applicationFileName},
@@ -501,7 +544,7 @@ void DatabaseWriter::fillExportOptions(const tvExportObject& e) {
 }
 
 void DatabaseWriter::fillTables(const tvDatabase& database) {
-    logStep(log(), QStringLiteral("Writing DB tables data"));
+    logStep(QStringLiteral("Writing DB tables data"));
     static const ColumnDef& nameColumn = schemaColumn("Tables", "Name");
     for (const tvDatabaseTable& table : database.tables) {
         const qint32 tableId = nextTableId();
@@ -537,7 +580,7 @@ void DatabaseWriter::fillDatabaseFields(const tvDatabaseFieldDefinitions& fields
 }
 
 void DatabaseWriter::fillParameterFields() {
-    logStep(log(), QStringLiteral("Writing parameter fields data"));
+    logStep(QStringLiteral("Writing parameter fields data"));
     for (const tvParameterFieldDefinition& p : model_->tvParameters) {
         const std::optional<qint32> id = definitionId(p, "ParameterFields");
         if (!id) continue;
@@ -576,7 +619,7 @@ void DatabaseWriter::fillParameterFields() {
 }
 
 void DatabaseWriter::fillFormulaFields() {
-    logStep(log(), QStringLiteral("Writing formula fields data"));
+    logStep(QStringLiteral("Writing formula fields data"));
     for (const tvFormulaField& f : model_->tvFormulaFields) {
         const std::optional<qint32> id = definitionId(f, "FormulaFields");
         if (!id) continue;
@@ -592,7 +635,7 @@ void DatabaseWriter::fillFormulaFields() {
 }
 
 void DatabaseWriter::fillGroupNameFields() {
-    logStep(log(), QStringLiteral("Writing group name fields data"));
+    logStep(QStringLiteral("Writing group name fields data"));
     for (const tvGroupNameField& g : model_->tvGroupNameFields) {
         const std::optional<qint32> id = definitionId(g, "GroupNameFields");
         if (!id) continue;
@@ -608,7 +651,7 @@ void DatabaseWriter::fillGroupNameFields() {
 }
 
 void DatabaseWriter::fillSQLExpressionFields() {
-    logStep(log(), QStringLiteral("Writing SQL Expression fields data"));
+    logStep(QStringLiteral("Writing SQL Expression fields data"));
     for (const tvSQLExpressionFieldDefinition& s : model_->tvSQLExpressionFields) {
         const std::optional<qint32> id = definitionId(s, "SQLExpressionFields");
         if (!id) continue;
@@ -627,7 +670,7 @@ void DatabaseWriter::fillSQLExpressionFields() {
 // of the report is still written.
 template <class Summaries>
 void DatabaseWriter::fillSummaryFields(const Summaries& summaries) {
-    logStep(log(), QStringLiteral("Writing summary fields data"));
+    logStep(QStringLiteral("Writing summary fields data"));
     for (const tvSummaryFieldDefinition& s : summaries) {
         const std::optional<qint32> id = definitionId(s, "SummaryFields");
         if (!id) continue;
@@ -662,7 +705,7 @@ void DatabaseWriter::fillSummaryFields(const Summaries& summaries) {
 }
 
 void DatabaseWriter::fillRunningTotalFields() {
-    logStep(log(), QStringLiteral("Writing running total fields data"));
+    logStep(QStringLiteral("Writing running total fields data"));
     for (const tvRunningTotalFieldDefinition& t : model_->runningTotalFields) {
         const std::optional<qint32> id = definitionId(t, "RunningTotalFields");
         if (!id) continue;
@@ -691,7 +734,7 @@ void DatabaseWriter::fillRunningTotalFields() {
 }
 
 void DatabaseWriter::fillSortFields() {
-    logStep(log(), QStringLiteral("Writing sort fields data"));
+    logStep(QStringLiteral("Writing sort fields data"));
     const auto write = [this](const auto& sortFields, const char* table) {
         for (const tvSortField& sort : sortFields) {
             const qint64 sortFieldId =
@@ -707,7 +750,7 @@ void DatabaseWriter::fillSortFields() {
 }
 
 void DatabaseWriter::fillSpecialVarFields() {
-    logStep(log(), QStringLiteral("Writing special var fields data"));
+    logStep(QStringLiteral("Writing special var fields data"));
     for (const tvSpecialVarFieldDefinition& s : model_->specialVarFields) fillSpecialVarField(s);
 }
 
@@ -728,7 +771,7 @@ void DatabaseWriter::fillAreas() {
     qint32 areaId = 0;
     for (const tvArea& area : model_->tvAreas) {
         ++areaId;
-        logStep(log(), QStringLiteral("\tWriting area ") + area.name);
+        logStep(QStringLiteral("\tWriting area ") + area.name);
         insert(
             "Areas",
             {{"Report_Id", reportId_},
@@ -767,7 +810,7 @@ void DatabaseWriter::fillSections(qint32 areaId, const tvSections& sections) {
     for (const tvSection& section : sections) {
         ++sectionId;
         const QString displayName = GetSectionDisplayName(*model_, areaId, sectionId);
-        logStep(log(), QStringLiteral("\t\tWriting Sections Data: ") + displayName);
+        logStep(QStringLiteral("\t\tWriting Sections Data: ") + displayName);
         insert("Sections", {{"Report_Id", reportId_},
                             {"Area_Id", areaId},
                             {"Section_Id", sectionId},
@@ -812,8 +855,8 @@ void DatabaseWriter::fillReportObjects(qint32 areaId, qint32 sectionId,
                                        const tvReportObjects& objects) {
     for (const tvIReportObject& object : objects) {
         const qint32 objectId = nextFieldId();
-        logStep(log(), QStringLiteral("\t\t\tWriting Report Object: ") + object.objectName +
-                           QStringLiteral(". kind = ") + QString::number(object.kind));
+        logStep(QStringLiteral("\t\t\tWriting Report Object: ") + object.objectName +
+                QStringLiteral(". kind = ") + QString::number(object.kind));
         insert("ReportObjects", {{"Report_Id", reportId_},
                                  {"Area_Id", areaId},
                                  {"Section_Id", sectionId},
@@ -986,26 +1029,10 @@ void DatabaseWriter::fillFieldElementsMapping(qint32 objectId,
 // report's file name and its own name, so that subreports of one name in different reports never
 // replace each other.
 void DatabaseWriter::fillSubreportObject(qint32 objectId, const tvSubReportObject& object) {
-    const tvReport& subreport = *object.report;
-    const QString storedName = storedPath_ + kSubreportSeparator + subreport.reportFileName;
-    // A subreport that another object shows too is stored once; writing it again would delete
-    // the copy that the first object names.
-    auto stored = subreportIds_->constFind(storedName);
-    if (stored == subreportIds_->cend()) {
-        tvReportStatistics statistics;
-        statistics.revisionNumber = statistics_->revisionNumber;
-        logStep(log(), QStringLiteral("Generating DB for report: ") +
-                           object.subreportFormatting.subreportName);
-        // The subreport goes on its main report's connection, made ready already; its block of
-        // the run log reads as every report's does.
-        logStep(log(), QStringLiteral("Initialized the DB"));
-        DatabaseWriter writer(*this, *subreportIds_);
-        writer.writeRows(subreport, storedName, statistics);
-        stored = subreportIds_->insert(storedName, writer.reportId_);
-    }
+    const qint32 subreportId = storedSubreport(object);
     insert("SubreportObjects", {{"Report_Id", reportId_},
                                 {"ReportObject_Id", objectId},
-                                {"SubReport_Report_Id", *stored},
+                                {"SubReport_Report_Id", subreportId},
                                 {"Name", object.objectName},
                                 {"Kind", GetObjectKindText(object.kind)}});
     fillBorderFormatting(objectId, object.borderFormatting);
@@ -1016,6 +1043,50 @@ void DatabaseWriter::fillSubreportObject(qint32 objectId, const tvSubReportObjec
             {"ReportObject_Id", objectId},
             {"SubreportName", object.subreportFormatting.subreportName},
             {"EnableOnDemand", flag(object.subreportFormatting.enableOnDemand)}});
+}
+
+// The report id of the subreport that `object` shows. A subreport that another object showed
+// already is stored once: writing it again would delete the copy that the first object names.
+// Two objects may name one subreport and hold different designs, though: each design is stored,
+// the second under its name numbered as registry names are, and each object names its own.
+qint32 DatabaseWriter::storedSubreport(const tvSubReportObject& object) {
+    const tvReport& subreport = *object.report;
+    tvReportStatistics statistics;
+    statistics.revisionNumber = statistics_->revisionNumber;
+    const QString name = storedPath_ + kSubreportSeparator + subreport.reportFileName;
+    if (digest_) {
+        // A writer that stores nothing sums up the subreports with the report that shows them.
+        DatabaseWriter(*this, *digest_).writeRows(subreport, name, statistics);
+        return 0;
+    }
+    QString storedName = name;
+    QByteArray digest;  // of this design, made when another of its name is met
+    for (int n = 2;; ++n) {
+        const auto stored = subreportIds_->find(storedName);
+        if (stored == subreportIds_->end()) break;
+        if (stored->design == &subreport) return stored->id;
+        if (stored->digest.isEmpty())
+            stored->digest = rowsDigest(*stored->design, name, statistics);
+        if (digest.isEmpty()) digest = rowsDigest(subreport, name, statistics);
+        if (stored->digest == digest) return stored->id;
+        storedName = name + QStringLiteral(" (%1)").arg(n);
+    }
+    logStep(QStringLiteral("Generating DB for report: ") +
+            object.subreportFormatting.subreportName);
+    // The subreport goes on its main report's connection, made ready already; its block of the
+    // run log reads as every report's does.
+    logStep(QStringLiteral("Initialized the DB"));
+    DatabaseWriter writer(*this, *subreportIds_);
+    writer.writeRows(subreport, storedName, statistics);
+    subreportIds_->insert(storedName, {writer.reportId_, &subreport, QByteArray()});
+    return writer.reportId_;
+}
+
+QByteArray DatabaseWriter::rowsDigest(const tvReport& subreport, const QString& storedName,
+                                      const tvReportStatistics& statistics) const {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    DatabaseWriter(*this, digest).writeRows(subreport, storedName, statistics);
+    return digest.result();
 }
 
 // The formatting bags of a report object, one row each, keyed by the object.

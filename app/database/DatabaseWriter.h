@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "DatabaseSession.h"
+class QCryptographicHash;
 #include "tvCollections.h"
 class tvIFieldDefinition;
 class tvReport;
@@ -67,12 +68,26 @@ public:
     struct InsertShape;
 
 private:
+    // A subreport that the report stored: its report id, the design stored there, and the digest
+    // of its rows (see rowsDigest), made when another design of its name is met.
+    struct StoredSubreport {
+        qint32 id = 0;
+        const tvReport* design = nullptr;
+        QByteArray digest;
+    };
+
     // A writer of one subreport, on the connection (and transaction) of its main report, whose
-    // rows wait with those of `main`. `subreports` holds the report ids of the subreports that
-    // this run stored already.
-    DatabaseWriter(const DatabaseWriter& main, QHash<QString, qint32>& subreports);
+    // rows wait with those of `main`. `subreports` holds, by stored name, the subreports that
+    // the main report stored already.
+    DatabaseWriter(const DatabaseWriter& main, QHash<QString, StoredSubreport>& subreports);
+    // A writer of one subreport that stores nothing: every row it would write, but for the ids
+    // that place it in the database, goes into `digest`.
+    DatabaseWriter(const DatabaseWriter& main, QCryptographicHash& digest);
 
     core::RunLog& log() const;
+    // Writes one step of storing the report to the run log; a writer that stores nothing logs
+    // nothing.
+    void logStep(const QString& line);
     void writeRows(const tvReport& model, const QString& storedFileName,
                    const tvReportStatistics& statistics);
     void deleteReportData();
@@ -134,6 +149,10 @@ private:
     void fillObjectFieldMapping(qint32 objectId, const tvIFieldDefinition& field,
                                 QSet<qint32>& mapped);
     void fillSubreportObject(qint32 objectId, const tvSubReportObject& object);
+    qint32 storedSubreport(const tvSubReportObject& object);
+    // The rows that `subreport` would be stored as under `storedName`, summed up.
+    QByteArray rowsDigest(const tvReport& subreport, const QString& storedName,
+                          const tvReportStatistics& statistics) const;
 
     std::unique_ptr<DatabaseSession> ownSession_;
     DatabaseSession* session_ = nullptr;
@@ -160,8 +179,12 @@ private:
     QSet<QString> tableNames_;
     QSet<QString> registryNames_;
     // Stored subreports by stored name, shared by the main report's writer and its subreports'.
-    QHash<QString, qint32> ownSubreportIds_;
-    QHash<QString, qint32>* subreportIds_ = nullptr;
+    QHash<QString, StoredSubreport> ownSubreportIds_;
+    QHash<QString, StoredSubreport>* subreportIds_ = nullptr;
+    // Where the rows of a writer that stores nothing go, and the ids it gives in place of the
+    // database's.
+    QCryptographicHash* digest_ = nullptr;
+    qint64 digestIds_ = 0;
     // A subreport's writer leaves its rows waiting with its main report's, in the session's batch.
     bool subreport_ = false;
     QString reportOwner_;

@@ -514,53 +514,6 @@ constexpr qint32 kSystemColours[] = {
     rgb(192, 192, 192),  // 30 menu bar
 };
 
-constexpr const char* kTableFormats[] = {
-    "None",
-    "Table Simple 1",
-    "Table Simple 2",
-    "Table Simple 3",
-    "Table Classic 1",
-    "Table Classic 2",
-    "Table Classic 3",
-    "Table Classic 4",
-    "Table Colorful 1",
-    "Table Colorful 2",
-    "Table Colorful 3",
-    "Table Columns 1",
-    "Table Columns 2",
-    "Table Columns 3",
-    "Table Columns 4",
-    "Table Columns 5",
-    "Table Grid 1",
-    "Table Grid 2",
-    "Table Grid 3",
-    "Table Grid 4",
-    "Table Grid 5",
-    "Table Grid 6",
-    "Table Grid 7",
-    "Table Grid 8",
-    "Table List 1",
-    "Table List 2",
-    "Table List 3",
-    "Table List 4",
-    "Table List 5",
-    "Table List 6",
-    "Table List 7",
-    "Table List 8",
-    "Table 3D effects 1",
-    "Table 3D effects 2",
-    "Table 3D effects 3",
-    "Table Contemporary",
-    "Table Elegant",
-    "Table Professional",
-    "Table Subtle 1",
-    "Table Subtle 2",
-    "Table Web 1",
-    "Table Web 2",
-    "Table Web 3",
-};
-static_assert(std::size(kTableFormats) == 43);
-
 QString undefinedOr(const QString* text, qint32 code) {
     return text ? *text : QStringLiteral("Undefined (%1)").arg(code);
 }
@@ -701,15 +654,5 @@ QString GetMarkerSizeText(qint32 code) { return textOr<kMarkerSizes>(code); }
 QString GetPieSizeText(qint32 code) { return textOr<kPieSizes>(code); }
 QString GetSliceDetachText(qint32 code) { return textOr<kSliceDetachments>(code); }
 QString GetViewingAngleText(qint32 code) { return textOr<kViewingAngles>(code); }
-
-const QStringList& GetTableFormatList() {
-    static const QStringList list = [] {
-        QStringList names;
-        names.reserve(static_cast<qsizetype>(std::size(kTableFormats)));
-        for (const char* name : kTableFormats) names.append(QString::fromLatin1(name));
-        return names;
-    }();
-    return list;
-}
 
 }  // namespace tav::doctext

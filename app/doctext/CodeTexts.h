@@ -109,8 +109,4 @@ QString GetPieSizeText(qint32 code);
 QString GetSliceDetachText(qint32 code);
 QString GetViewingAngleText(qint32 code);
 
-// The Word table AutoFormat names, "None" first: a name's 0-based position is its AutoFormat
-// number.
-const QStringList& GetTableFormatList();
-
 }  // namespace tav::doctext

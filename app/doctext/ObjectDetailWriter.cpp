@@ -30,18 +30,6 @@ QString FormatGeneralNumber(double value) {
     return text;
 }
 
-void ObjectDetailWriter::OverwriteAndAdvance(QString& target, qsizetype& position,
-                                             const QString& text) {
-    if (position < 1) {
-        throw DetailError(DetailFailure::InvalidArgument,
-                          QStringLiteral("Invalid procedure call or argument"));
-    }
-    const qsizetype start = position - 1;
-    position += text.size();
-    if (target.size() < start) target.resize(start, u' ');
-    target.replace(start, std::min(text.size(), target.size() - start), text);
-}
-
 void ObjectDetailWriter::writeDetail(const QString& caption, const QString& value) {
     sink().WriteDetails(LineRole::Detail, LineKind::LabelValue, caption, value, 2);
 }

@@ -4,29 +4,63 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace tav::gui {
 
 EnterStep::EnterStep(std::initializer_list<QWidget*> editors, std::vector<QPushButton*> steps,
                      QObject* parent)
-    : QObject(parent), steps_(std::move(steps)) {
+    : QObject(parent), editors_(editors), steps_(std::move(steps)) {
     for (QWidget* editor : editors) {
         editor->installEventFilter(this);
         // An editable list's keys reach its text box first.
         if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
             combo->lineEdit()->installEventFilter(this);
     }
+    // A step or an editor opens and closes as it, or a frame that holds it, is shown, hidden or
+    // enabled.
+    std::vector<QWidget*> watched(editors_);
+    watched.insert(watched.end(), steps_.begin(), steps_.end());
+    for (QWidget* widget : watched)
+        for (QWidget* w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            w->installEventFilter(this);
+    for (QPushButton* step : steps_) step->installEventFilter(this);
+    markDefault();
+}
+
+QPushButton* EnterStep::openStep() const {
+    for (QPushButton* step : steps_)
+        if (step->isVisibleTo(step->window()) && step->isEnabled()) return step;
+    return nullptr;
+}
+
+void EnterStep::markDefault() {
+    const bool editing = std::any_of(editors_.begin(), editors_.end(), [](const QWidget* editor) {
+        return editor->isVisibleTo(editor->window()) && editor->isEnabled();
+    });
+    QPushButton* open = editing ? openStep() : nullptr;
+    for (QPushButton* step : steps_)
+        if (step != open && step->isDefault()) step->setDefault(false);
+    if (open && !open->isDefault()) open->setDefault(true);
 }
 
 bool EnterStep::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::EnabledChange:
+            markDefault();
+            return QObject::eventFilter(watched, event);
+        case QEvent::KeyPress:
+            break;
+        default:
+            return QObject::eventFilter(watched, event);
+    }
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return QObject::eventFilter(watched, event);
-    for (QPushButton* step : steps_) {
-        if (step->isVisibleTo(step->window()) && step->isEnabled()) {
-            step->click();
-            return true;
-        }
+    if (QPushButton* step = openStep()) {
+        step->click();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -11,7 +11,9 @@ namespace tav::gui {
 
 // Enter in an editor of a flow takes the flow's next step: it presses the first of `steps` that
 // is shown and enabled, never a button that merely held the focus before the user came to the
-// editor. Where none of them is open, Enter goes on as it would.
+// editor. Where none of them is open, Enter goes on as it would. While an editor is open, the
+// step that Enter presses is the window's default button, so that the screen and a screen reader
+// show which one it is; outside the flow no step is the default, and Enter elsewhere presses none.
 class EnterStep : public QObject {
 public:
     EnterStep(std::initializer_list<QWidget*> editors, std::vector<QPushButton*> steps,
@@ -21,6 +23,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The first step shown and enabled, or null.
+    QPushButton* openStep() const;
+    // Makes the open step the default button while an editor is shown, and no other step.
+    void markDefault();
+
+    std::vector<QWidget*> editors_;
     std::vector<QPushButton*> steps_;
 };
 

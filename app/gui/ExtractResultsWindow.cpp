@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -37,13 +38,21 @@ bool ExtractResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     // is not used: where the desktop activates on one click, a click would open the file.
     if (watched != list_) return QWidget::eventFilter(watched, event);
     bool opens = false;
+    bool menuKey = false;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Menu;
+        menuKey = key == Qt::Key_Menu;
+        opens = key == Qt::Key_Return || key == Qt::Key_Enter || menuKey;
     } else if (event->type() == QEvent::ContextMenu) {
-        opens = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        menuKey = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        opens = menuKey;
     }
     if (!opens) return QWidget::eventFilter(watched, event);
+    if (menuKey) {
+        if (menuKeyTaken_) return true;  // the same press, told the other way
+        menuKeyTaken_ = true;
+        QTimer::singleShot(0, this, [this] { menuKeyTaken_ = false; });
+    }
     if (QListWidgetItem* item = list_->currentItem(); item && item->isSelected()) openEntry(item);
     return true;
 }

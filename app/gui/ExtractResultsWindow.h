@@ -28,6 +28,11 @@ private:
     void openEntry(QListWidgetItem* item);
     void tell(const QString& text);
 
+    // True from the first report of a press of the context menu key until the event loop's
+    // next turn: the window system reports that press both as the key and as a request for the
+    // context menu, in either order, and the entry opens once.
+    bool menuKeyTaken_ = false;
+
     QListWidget* list_;
 };
 

@@ -72,6 +72,7 @@ void HelpMenu::showUpdateOutcome(UpdateCheck::Outcome outcome) {
             if (!notice_) notice_ = new UpdateNoticeDialog(window_);
             notice_->show();
             notice_->raise();
+            notice_->activateWindow();
             break;
     }
 }
@@ -80,6 +81,7 @@ void HelpMenu::showAbout() {
     if (!about_) about_ = new AboutDialog(window_);
     about_->show();
     about_->raise();
+    about_->activateWindow();
 }
 
 }  // namespace tav::gui

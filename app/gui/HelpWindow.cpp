@@ -8,6 +8,7 @@
 
 #include "NamedWidgets.h"
 #include "WindowFit.h"
+#include "WindowRole.h"
 
 namespace tav::gui {
 
@@ -27,6 +28,7 @@ QString captionFor(QString pageTitle) {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TVHelp"));
+    announceAsWindow();
     setWindowTitle(QStringLiteral("Tavrin Help"));
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("browser"));

@@ -294,6 +294,9 @@ void ReportOwnersWindow::deleteOwner() {
     enableOwnerList(true);
     showOwnerEditor(false);
     fillOwnerList();
+    // Delete was disabled while the question was up, and the focus passed on to Close: it goes
+    // back to the list, where the user picks again, so that Enter does not close the window.
+    ownerList_->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportOwnersWindow::closeWindow() { close(); }

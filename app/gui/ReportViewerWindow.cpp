@@ -23,6 +23,7 @@
 #include "ProgramSettings.h"
 #include "SettingsStore.h"
 #include "WindowFit.h"
+#include "WindowRole.h"
 #include "tvTypes.h"
 
 namespace tav::gui {
@@ -145,6 +146,7 @@ void RenderReport(const ViewerReport& report, QTextDocument& document) {
 
 ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TVCRViewer"));
+    announceAsWindow();
     setWindowTitle(QStringLiteral("Tavrin Viewer"));
     viewer_ = new QTextBrowser;
     viewer_->setObjectName(QStringLiteral("viewer"));

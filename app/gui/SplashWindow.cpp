@@ -7,12 +7,14 @@
 #include <QVBoxLayout>
 
 #include "AboutDialog.h"
+#include "WindowRole.h"
 
 namespace tav::gui {
 
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
     useProgramIcon();
     setObjectName(QStringLiteral("TVSplash"));
+    announceAsWindow();
     setWindowFlags(Qt::SplashScreen);
     auto* picMain2 = new QFrame(this);
     picMain2->setObjectName(QStringLiteral("picMain2"));

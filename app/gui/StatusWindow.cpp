@@ -7,12 +7,14 @@
 #include <QVBoxLayout>
 
 #include "WindowFit.h"
+#include "WindowRole.h"
 
 namespace tav::gui {
 
 StatusWindow::StatusWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), detailsLabel_(new QLabel(this)) {
     setObjectName(QStringLiteral("TVMessage"));
+    announceAsWindow();
     setWindowTitle(QStringLiteral("Tavrin"));
     detailsLabel_->setObjectName(QStringLiteral("lblDetails"));
     detailsLabel_->setMinimumWidth(320);

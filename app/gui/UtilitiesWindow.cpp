@@ -117,6 +117,7 @@ private:
 
 UtilitiesWindow::UtilitiesWindow(QWidget* parent) : QMainWindow(parent) {
     useProgramIcon();
+    keepWindowsOnScreen();
     setObjectName(QStringLiteral("TVUtility"));
     setWindowTitle(QStringLiteral("Tavrin"));
 
@@ -259,12 +260,10 @@ void UtilitiesWindow::showSettings() {
         settings_ = new MiningSettingsWindow(this);
         settings_->setWindowFlag(Qt::Window);
     }
-    if (settings_->isVisible()) {
-        settings_->raise();
-        settings_->activateWindow();
-        return;
-    }
+    // Shown for the first time or again, the form takes the keyboard.
     settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
 }
 
 void UtilitiesWindow::showTemplates() {
@@ -434,6 +433,27 @@ void UtilitiesWindow::bringToFront(QWidget* window) {
     }
 }
 
+void UtilitiesWindow::giveFocusTo(QWidget* window) {
+    bringToFront(window);
+    activateWindow();
+    if (window->isAncestorOf(QApplication::focusWidget())) return;
+    // The control the user left there last, else the first that Tab reaches in it.
+    QWidget* to = window->focusWidget();
+    const auto takes = [window](const QWidget* w) {
+        return window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+               w->isEnabled();
+    };
+    if (!to || !takes(to)) {
+        to = nullptr;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if (takes(w)) {
+                to = w;
+                break;
+            }
+    }
+    if (to) to->setFocus(Qt::OtherFocusReason);
+}
+
 bool UtilitiesWindow::holdsResults(int index) {
     switch (index) {
         case CrossReference:
@@ -451,15 +471,18 @@ bool UtilitiesWindow::holdsResults(int index) {
 void UtilitiesWindow::startUtility(int index) {
     if (utilityRunning_) return;
     utilityRunning_ = true;
-    // Every way out of a run clears the flag and gives the pointer back.
+    // Every way out of a run clears the flag and gives the pointer back; the keyboard goes to
+    // the window of the results, whose access keys then act in it.
     struct RunGuard {
         UtilitiesWindow& window;
         bool busyPointer = false;
+        QPointer<QWidget> results;
         ~RunGuard() {
             if (busyPointer) QApplication::restoreOverrideCursor();
             window.utilityRunning_ = false;
+            if (results) window.giveFocusTo(results);
         }
-    } guard{*this};
+    } guard{*this, false, nullptr};
 
     const bool known = index >= CrossReference && index <= ReportDifference;
     if (known) {
@@ -486,6 +509,7 @@ void UtilitiesWindow::startUtility(int index) {
                           : index == ReportDifference ? static_cast<QWidget*>(&diffWindow())
                                                       : &gridWindow(index);
         bringToFront(result);
+        guard.results = result;
         if (holdsResults(index) &&
             !guiSeams().askOkCancel(this, QLatin1String(kUtilities[index].rerunQuestion)))
             return;

@@ -80,6 +80,8 @@ private:
     // Puts a result window in the window area, where the keyboard leads in and out of it.
     void addResultWindow(QWidget* window);
     void bringToFront(QWidget* window);
+    // Brings a result window to the front and puts the keyboard in it.
+    void giveFocusTo(QWidget* window);
     void warn(const QString& text);
     // Clears panel 1 of a progress text once the program waits for the user again, unless
     // another text has taken its place.

@@ -77,9 +77,48 @@ void placeOverMainWindow(QWidget* window) {
 }
 
 void keepOnScreen(QWidget* window) {
+    if (window->isMaximized() || window->isFullScreen()) return;
+    const QRect room = guiSeams().screenRoom(window);
+    if (room.isEmpty()) return;
+    // The frame that the window system draws around the window takes room too.
+    const QMargins frameMargins(window->geometry().left() - window->frameGeometry().left(),
+                                window->geometry().top() - window->frameGeometry().top(),
+                                window->frameGeometry().right() - window->geometry().right(),
+                                window->frameGeometry().bottom() - window->geometry().bottom());
+    const QSize most = room.size().shrunkBy(frameMargins);
+    if (window->width() > most.width() || window->height() > most.height())
+        window->resize(window->size().boundedTo(most).expandedTo(window->minimumSize()));
     const QRect frame = window->frameGeometry();
-    const QPoint place = keptInside(frame, guiSeams().screenRoom(window));
+    const QPoint place = keptInside(frame, room);
     if (place != frame.topLeft()) window->move(place);
+}
+
+namespace {
+
+// Keeps each window of its own on its screen as it is shown: one made for a larger screen, or
+// placed past the edge, is brought within the room the screen leaves for windows.
+class ScreenKeeper : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip &&
+                type != Qt::SplashScreen && type != Qt::Desktop)
+                keepOnScreen(widget);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void keepWindowsOnScreen() {
+    static ScreenKeeper* keeper = nullptr;
+    if (keeper || !qApp) return;
+    keeper = new ScreenKeeper;
+    keeper->setParent(qApp);
+    qApp->installEventFilter(keeper);
 }
 
 }  // namespace tav::gui

@@ -19,8 +19,15 @@ QWidget* programMainWindow();
 // stays where it is.
 void placeOverMainWindow(QWidget* window);
 
-// Moves the window `window` (a window of its own) as little as it takes to show it whole on its
-// screen, as far as it fits: a window that grew past the screen's edge is brought back.
+// Makes the window `window` (a window of its own) no larger than the room on its screen, as far as
+// its least size lets it (a window whose contents need more scrolls them), and moves it as little
+// as it takes to show it whole there: a window that grew past the screen's edge is brought back.
+// A maximised or full-screen window stays as it is.
 void keepOnScreen(QWidget* window);
+
+// From now on, every window of its own that the program shows is kept on its screen as it opens
+// (see keepOnScreen): a window made for a larger screen still shows its edges and its buttons.
+// The first call does it; the others do nothing.
+void keepWindowsOnScreen();
 
 }  // namespace tav::gui

@@ -188,9 +188,10 @@ int compareReports(const ExtractOptions& options, const QString& argumentText,
                                            diff.currentReportName(), reason));
         return kRunFailed;
     }
+    // The blocks that failed were named as they failed; their lines are missing from the text.
     const bool written = writeToStandardOutput(results.combinedText());
     if (!written) reporter.message(QStringLiteral("Unable to write the difference text"));
-    return written ? kAllDocumented : kRunFailed;
+    return statusOf(written && results.blockFailures.isEmpty());
 }
 
 }  // namespace

@@ -92,6 +92,10 @@ struct DiffResults {
     std::vector<DiffRow> rightRows;
     // The combined text, printed and written by the command line, in its colours.
     std::vector<DiffTextPiece> textPieces;
+    // The blocks that could not end, each as the user was told of it: the report and the part of
+    // it that failed, and why. The lines a block wrote before it failed stay; the rest of it is
+    // missing, so the comparison is not whole while any is listed.
+    QStringList blockFailures;
 
 private:
     void appendText(const QString& text, qint32 color, bool struck);

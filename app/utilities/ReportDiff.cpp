@@ -194,6 +194,39 @@ private:
     QHash<QString, Positions> plain_;
 };
 
+// Which report of a pair a step reads.
+enum class Side { Left, Right };
+
+// A step that failed on one report of the pair: the part of that report it read (an object of a
+// section, a block) and the reason. The block that meets it ends there, and the comparison names
+// the report and the part to the user.
+struct SideFailure {
+    Side side;
+    QString part;
+    QString reason;
+};
+
+// What `body` makes of one report of the pair; its failure is raised as a SideFailure on `part()`,
+// which is made only then.
+template <class Part, class Body>
+auto onSide(Side side, Part&& part, Body&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const rt::Error& e) {
+        throw SideFailure{side, part(), e.description()};
+    } catch (const DocumentationFailure& e) {
+        throw SideFailure{side, part(), e.reason()};
+    }
+}
+
+// An object, a section or an area of a report, as the documentation names it.
+QString placeOf(qsizetype area, qsizetype section = 0, qsizetype object = 0) {
+    QString place = QStringLiteral("area ") + QString::number(area);
+    if (section > 0) place = QStringLiteral("section %1 of ").arg(section) + place;
+    if (object > 0) place = QStringLiteral("object %1 of ").arg(object) + place;
+    return place;
+}
+
 template <class Items, class Record>
 QStringList recordsOf(const Items* items, Record record) {
     QStringList records;
@@ -276,12 +309,17 @@ QString sectionFlags(const tvSection& section) {
     return text;
 }
 
-// The detail text of each object, a long run of blanks broken into a new line.
-QStringList objectRecords(const tvSection* section) {
+// The detail text of each object, a long run of blanks broken into a new line. An object that
+// cannot be described fails the section, named by its number in the section, as its line shows
+// it.
+QStringList objectRecords(const tvSection* section, Side side, qsizetype area,
+                          qsizetype sectionIndex) {
     QStringList records;
     if (!section) return records;
     for (qsizetype k = 1; k <= section->reportObjects.Count(); ++k) {
-        QString text = documented(GetObjectDetailsText(*section, k, static_cast<double>(k)));
+        QString text = onSide(
+            side, [&] { return placeOf(area, sectionIndex, k); },
+            [&] { return documented(GetObjectDetailsText(*section, k, static_cast<double>(k))); });
         ReplaceText(text, blanks(6), kLineBreak + blanks(7));
         records << text;
     }
@@ -314,19 +352,60 @@ private:
     void compareSections(const tvReport* left, const tvReport* right);
     void compareAreaSections(const tvReport* left, qsizetype leftArea, const tvReport* right,
                              qsizetype rightArea);
-    void compareSectionObjects(const tvSection* left, const tvSection* right);
     void add(qint16 kind, const QString& leftText, const QString& rightText) {
         results_.add(kind, leftText, rightText);
     }
+    // Runs one block of the pair; a block that fails ends there, and is told and kept.
+    template <class Block>
+    void step(const char* block, Block&& body);
+    // The report of one side of the pair being compared, as the user is told of it.
+    QString reportName(Side side) const;
 
     const ExtractOptions& options_;
     DiffResults& results_;
     RunReporter& reporter_;
+    // The names under which the two reports are shown.
+    QString names_[2];
+    // The pair being compared, and whether it is a pair of subreports.
+    const tvReport* pair_[2] = {nullptr, nullptr};
+    bool subreports_ = false;
 };
+
+QString Comparison::reportName(Side side) const {
+    const size_t s = side == Side::Left ? 0 : 1;
+    QString name = QStringLiteral("Report: ") + names_[s];
+    if (subreports_ && pair_[s]) name += QStringLiteral(", Subreport: ") + pair_[s]->reportTitle;
+    return name;
+}
+
+template <class Block>
+void Comparison::step(const char* block, Block&& body) {
+    QString failure;
+    auto ofBoth = [&](const QString& reason) {
+        return QStringLiteral("Unable to compare the %1 of %2 and %3 (%4)")
+            .arg(QLatin1StringView(block), reportName(Side::Left), reportName(Side::Right), reason);
+    };
+    try {
+        body();
+        return;
+    } catch (const SideFailure& e) {
+        failure = QStringLiteral("Unable to compare the %1 of %2 (%3)")
+                      .arg(e.part, reportName(e.side), e.reason);
+    } catch (const rt::Error& e) {
+        failure = ofBoth(e.description());
+    } catch (const DocumentationFailure& e) {
+        failure = ofBoth(e.reason());
+    }
+    // Kept with the lines, so that no one who shows them can miss that some are missing.
+    results_.blockFailures << failure;
+    reporter_.message(failure);
+}
 
 void Comparison::compareReportBlocks(const tvReport& left, const tvReport& right,
                                      const QString& leftPath, const QString& rightPath) {
     const QStringList names = ReportDiff::displayNames(leftPath, rightPath, true);
+    names_[0] = names[0];
+    names_[1] = names[1];
     results_.addRunHeader(QStringLiteral("Tavrin RptDiff    ") +
                               QLocale().toString(Clock::today(), QLocale::ShortFormat),
                           QStringLiteral("File 1 = ") + names[0],
@@ -387,28 +466,26 @@ void Comparison::compareReportPair(const tvReport* left, const tvReport* right, 
         alignKeyedLists(block.left, block.right, results_);
         add(block.closingBySide ? side : qint16{DiffBothSides}, QString(), QString());
     };
-    auto ofBoth = [left, right](auto member, auto record) {
-        auto items = [member](const tvReport* report) {
-            return report ? &(report->*member) : nullptr;
+    // The records of one block of each report; a report whose records fail is named with the
+    // block.
+    auto ofBoth = [left, right](const QString& block, auto records) {
+        auto ofSide = [&block, &records](Side side, const tvReport* report) {
+            return onSide(
+                side, [&block] { return block; }, [&] { return records(report); });
         };
-        return std::pair{recordsOf(items(left), record), recordsOf(items(right), record)};
+        return std::pair{ofSide(Side::Left, left), ofSide(Side::Right, right)};
     };
     auto list = [&](auto member, auto record, QStringList headings, bool headingsBySide,
                     bool closingBySide) {
-        auto [l, r] = ofBoth(member, record);
+        auto [l, r] = ofBoth(headings.first(), [member, record](const tvReport* report) {
+            return recordsOf(report ? &(report->*member) : nullptr, record);
+        });
         listBlock({headings, l, r, headingsBySide, closingBySide});
     };
 
-    // Each block on its own: a block that fails is reported and the next one runs.
-    auto step = [this](auto&& block) {
-        try {
-            block();
-        } catch (const rt::Error& e) {
-            reporter_.message(e.description());
-        } catch (const DocumentationFailure& e) {
-            reporter_.message(e.reason());
-        }
-    };
+    pair_[0] = left;
+    pair_[1] = right;
+    subreports_ = isSubreport;
 
     if (isSubreport) {
         const QString l = text(left, &tvReport::reportTitle);
@@ -419,59 +496,63 @@ void Comparison::compareReportPair(const tvReport* left, const tvReport* right, 
             add(kind, l.isEmpty() ? QString() : label + l, r.isEmpty() ? QString() : label + r);
         }
     }
-    step([&] {
+    step("Report Alerts", [&] {
         list(&tvReport::reportAlerts, alertRecord, {QStringLiteral("Report Alerts")}, false, true);
     });
     if (settings.ShowFormula) {
-        step([&] { textPair(&tvReport::recordSelectionFormula, "Selection Formula", true, true); });
-        step([&] {
+        step("Selection Formula",
+             [&] { textPair(&tvReport::recordSelectionFormula, "Selection Formula", true, true); });
+        step("Group Selection Formula", [&] {
             textPair(&tvReport::groupSelectionFormula, "Group Selection Formula", false, false);
         });
-        step([&] {
+        step("Formulas", [&] {
             list(&tvReport::tvFormulaFields, formulaRecord,
                  {QStringLiteral("Formulas"), QStringLiteral("Name, Formula")}, false, false);
         });
     }
     if (settings.ShowParameters) {
-        step([&] {
+        step("Parameters", [&] {
             list(&tvReport::tvParameters, parameterRecord,
                  {QStringLiteral("Parameters"), QStringLiteral("Name, Description, Data Type")},
                  false, false);
         });
     }
     if (settings.ShowGroups) {
-        step([&] {
+        step("Groups", [&] {
+            auto [l, r] = ofBoth(QStringLiteral("Groups"), groupRecords);
             listBlock({{QStringLiteral("Groups"),
                         QStringLiteral("Group, Field, Break On, Sort Direction")},
-                       groupRecords(left),
-                       groupRecords(right),
+                       l,
+                       r,
                        false,
                        false});
         });
     }
     if (settings.ShowSort) {
-        step([&] {
+        step("Sorts", [&] {
             list(&tvReport::tvGroupSortFields, sortRecord,
                  {QStringLiteral("Sorts"), QStringLiteral("Sort Field, Direction")}, true, true);
         });
     }
     if (settings.ShowSQL) {
-        step([&] { textPair(&tvReport::sqlQueryString, "SQL Query", true, false); });
+        step("SQL Query", [&] { textPair(&tvReport::sqlQueryString, "SQL Query", true, false); });
     }
     if (settings.ShowTables) {
-        step([&] {
-            auto tables = [](const tvReport* report) {
-                return report && report->tvDatabase ? &report->tvDatabase->tables : nullptr;
-            };
+        step("Tables", [&] {
+            auto [l, r] = ofBoth(QStringLiteral("Tables"), [](const tvReport* report) {
+                return recordsOf(
+                    report && report->tvDatabase ? &report->tvDatabase->tables : nullptr,
+                    tableRecord);
+            });
             listBlock(
                 {{QStringLiteral("Tables"), QStringLiteral("Tables, Alias, Location, Driver")},
-                 recordsOf(tables(left), tableRecord),
-                 recordsOf(tables(right), tableRecord),
+                 l,
+                 r,
                  false,
                  false});
         });
     }
-    step([&] { compareSections(left, right); });
+    step("Sections", [&] { compareSections(left, right); });
 }
 
 void Comparison::compareSections(const tvReport* left, const tvReport* right) {
@@ -524,16 +605,33 @@ void Comparison::compareAreaSections(const tvReport* left, qsizetype leftArea,
         const qsizetype rs = s <= m ? s : 0;
         const tvSection* l = sectionOf(left, leftArea, ls);
         const tvSection* r = sectionOf(right, rightArea, rs);
-        add(kind, l ? GetSectionDisplayName(*left, leftArea, s) : QString(),
-            r ? GetSectionDisplayName(*right, rightArea, s) : QString());
-        add(kind, l ? sectionFlags(*l) : QString(), r ? sectionFlags(*r) : QString());
-        compareSectionObjects(l, r);
+        // A text of each present section; one that cannot be made is named by its section.
+        auto texts = [&](auto text) {
+            auto ofSide = [&text](Side side, const tvReport* report, qsizetype area,
+                                  const tvSection* section, qsizetype index) {
+                if (!section) return QString();
+                return onSide(
+                    side, [&] { return placeOf(area, index); },
+                    [&] { return text(*report, area, *section, index); });
+            };
+            return std::pair{ofSide(Side::Left, left, leftArea, l, ls),
+                             ofSide(Side::Right, right, rightArea, r, rs)};
+        };
+        const auto [leftName, rightName] =
+            texts([](const tvReport& report, qsizetype area, const tvSection&, qsizetype index) {
+                return GetSectionDisplayName(report, area, index);
+            });
+        add(kind, leftName, rightName);
+        const auto [leftFlags, rightFlags] =
+            texts([](const tvReport&, qsizetype, const tvSection& section, qsizetype) {
+                return sectionFlags(section);
+            });
+        add(kind, leftFlags, rightFlags);
+        // The first report's objects are described first, so that its failure is the one met.
+        const QStringList leftObjects = objectRecords(l, Side::Left, leftArea, ls);
+        alignKeyedLists(leftObjects, objectRecords(r, Side::Right, rightArea, rs), results_);
         add(kind, QString(), QString());
     }
-}
-
-void Comparison::compareSectionObjects(const tvSection* left, const tvSection* right) {
-    alignKeyedLists(objectRecords(left), objectRecords(right), results_);
 }
 
 }  // namespace

@@ -42,8 +42,10 @@ public:
     const QString& rightPath() const { return rightPath_; }
 
     // Compares the two models held, afresh, into `results`; the changes only unless `allLines`.
-    // False, with the reason in `error`, when the comparison could not end (currentReportName()
-    // names the pair); `results` then holds no line of it.
+    // A block that fails ends at the failing step and the comparison goes on with the next: its
+    // message, naming the report and the part that failed, goes to the reporter and into
+    // `results.blockFailures`. False, with the reason in `error`, when the comparison could not
+    // end (currentReportName() names the pair); `results` then holds no line of it.
     bool compare(bool allLines, DiffResults& results, QString* error = nullptr);
 
     // The reports held, by the names under which they are shown, whose SQL text was left out:

@@ -92,8 +92,10 @@ QByteArray readConfig(const QString& path) {
 
 QDomDocument loadConfig(const QString& path) {
     const QByteArray bytes = readConfig(path);
-    // Profiles nest three levels deep. A file far deeper, or with an element of very many
-    // attributes, would take the parser a time that grows with its square, on every document.
+    // Profiles nest three levels deep and declare no document type. A file far deeper, with an
+    // element of very many attributes, or with a document type whose defaults and entities
+    // multiply what its elements cost, would take the parser a time that grows with its square,
+    // on every document.
     if (const std::optional<rt::XmlLimitBreach> breach = rt::findXmlLimitBreach(bytes))
         throw TemplateError(QStringLiteral("%1 cannot be read (line %2: %3)")
                                 .arg(path, QString::number(breach->line), breach->reason)

@@ -15,6 +15,7 @@
 
 #include "DocxMarkup.h"
 #include "PngImage.h"
+#include "XmlLimits.h"
 #include "XmlText.h"
 
 namespace tvdocx {
@@ -275,6 +276,13 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope) {
 // A template's part as a tree whose names carry the builder's prefixes; false, with the
 // parser's message, when it is not well formed.
 bool readTemplateXml(const QByteArray& data, QDomDocument& document, QString* message, int* line) {
+    // A part past the bounds, or with a document type, would cost the parser far more than its
+    // size.
+    if (const std::optional<rt::XmlLimitBreach> breach = rt::findXmlLimitBreach(data)) {
+        *message = breach->reason;
+        *line = int(breach->line);
+        return false;
+    }
     // Without namespace processing the names keep their prefixes, as this builder writes them.
     if (!document.setContent(data, message, line)) return false;
     dropDeclaration(document);

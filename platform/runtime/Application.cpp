@@ -1,9 +1,10 @@
+#include "Application.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include "CompoundFile.h"
 #include "DesignDocument.h"
-#include "RtObject.h"
 
 namespace rt {
 

@@ -12,6 +12,12 @@
 
 namespace rt {
 
+// Where the compound-file library's own notes about a file go while the file is read: a
+// program's messages on standard error are for its user, and the library's notes about a
+// damaged file are not. Called on the reading thread, during the read, from inside the library:
+// it must not throw. Without one, the notes go to standard error as the library would print them.
+using LibraryNotes = std::function<void(const QString& note)>;
+
 // The streams of a packed report file.
 inline constexpr char kReportDesignStream[] = "ReportDesign";
 inline constexpr char kSummaryInformationStream[] = "\005SummaryInformation";

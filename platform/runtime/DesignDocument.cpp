@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 
@@ -140,6 +141,21 @@ public:
         : attributeNames_(attributeNames) {}
 
     void read(const QXmlStreamAttributes& attributes, DesignNode& node) {
+        // A namespace declaration holds no value of the design.
+        const auto declaration = [](const QXmlStreamAttribute& a) {
+            return isNamespaceDeclaration(a.qualifiedName());
+        };
+        if (std::any_of(attributes.begin(), attributes.end(), declaration)) {
+            QXmlStreamAttributes values;
+            std::remove_copy_if(attributes.begin(), attributes.end(), std::back_inserter(values),
+                                declaration);
+            readValues(values, node);
+        } else {
+            readValues(attributes, node);
+        }
+    }
+
+    void readValues(const QXmlStreamAttributes& attributes, DesignNode& node) {
         ElementShape& shape = shapes_[node.tag.constData()];
         const size_t count = static_cast<size_t>(attributes.size());
         bool sameNames = count == shape.names.size();
@@ -634,14 +650,13 @@ const DesignNode* DesignNode::child(QLatin1StringView name) const {
 
 std::shared_ptr<DesignDocument> DesignDocument::parse(const QByteArray& xml,
                                                       const QString& source) {
-    if (const std::optional<XmlLimitBreach> breach = findXmlLimitBreach(xml)) {
-        throw Error(kErrBadDocument,
-                    QStringLiteral("%1: line %2: %3")
-                        .arg(source, QString::number(breach->line), breach->reason));
-    }
     auto doc = std::make_shared<DesignDocument>();
     doc->source_ = source;
-    QXmlStreamReader reader(xml);
+    // Designs use no namespaces: read without them, a document full of declarations costs what
+    // one without them does, and real designs nest a few dozen levels, so a document past the
+    // bounds is refused before it costs more than its size.
+    BoundedXmlReader bounded(xml);
+    const QXmlStreamReader& reader = bounded.reader();
     AttributeReader attributes(*doc->names_);
     std::vector<DesignNode*> stack;
     auto fail = [&](const QString& reason) -> void {
@@ -651,21 +666,15 @@ std::shared_ptr<DesignDocument> DesignDocument::parse(const QByteArray& xml,
                                          .arg(reader.columnNumber())
                                          .arg(reason));
     };
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
+    while (!bounded.atEnd()) {
+        const auto token = bounded.readNext();
+        if (const std::optional<XmlLimitBreach>& breach = bounded.breach()) {
+            throw Error(kErrBadDocument,
+                        QStringLiteral("%1: line %2: %3")
+                            .arg(source, QString::number(breach->line), breach->reason));
+        }
         switch (token) {
-            case QXmlStreamReader::DTD:
-                fail(QStringLiteral("document type declarations are not accepted"));
-                break;
-            case QXmlStreamReader::EntityReference:
-                fail(QStringLiteral("entity references are not accepted"));
-                break;
             case QXmlStreamReader::StartElement: {
-                // Real designs nest a few dozen levels; a document nested beyond any design
-                // would only exhaust the stack of the code that walks it.
-                if (stack.size() >= static_cast<size_t>(kMaxXmlDepth)) {
-                    fail(tooDeepReason());
-                }
                 DesignNode* node = doc->newNode();
                 node->tag = attributes.names().name(reader.name());
                 node->line = reader.lineNumber();

@@ -2,14 +2,12 @@
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <memory>
 
+#include "RtCollection.h"
 #include "RtError.h"
 
 namespace rt {
-
-class Collection;
 
 // The date-time whose numeric value is 0, in local time: 30 December 1899, 00:00:00. An absent
 // date reads as it.
@@ -55,40 +53,6 @@ public:
     // of its document lives: a reader may remember what it learnt of an element. nullptr where
     // the runtime cannot tell its elements apart.
     virtual const void* identity() const { return nullptr; }
-};
-
-// A 1-based collection in the runtime's order.
-class Collection {
-public:
-    Collection() = default;
-    Collection(const Collection&) = delete;
-    Collection& operator=(const Collection&) = delete;
-    virtual ~Collection() = default;
-
-    virtual int count() const = 0;
-    // Fails with kErrSubscript outside 1..count().
-    virtual std::unique_ptr<Object> item(int position) const = 0;
-    // The position of the first item whose text `member` equals `value` exactly; 0 when none.
-    // Fails as reading the items does. A collection may answer without reading every item.
-    virtual int indexOf(const char* member, const QString& value) const {
-        for (int i = 1, n = count(); i <= n; ++i) {
-            if (item(i)->text(member) == value) return i;
-        }
-        return 0;
-    }
-};
-
-// Where the compound-file library's own notes about a file go while the file is read: a
-// program's messages on standard error are for its user, and the library's notes about a
-// damaged file are not. Called on the reading thread, during the read, from inside the library:
-// it must not throw. Without one, the notes go to standard error as the library would print them.
-using LibraryNotes = std::function<void(const QString& note)>;
-
-// Opens report files. A report file is a design document or a compound file holding one.
-class Application {
-public:
-    // Fails with an Error telling why the file cannot be opened.
-    std::unique_ptr<Object> openReport(const QString& path, const LibraryNotes& notes = {}) const;
 };
 
 }  // namespace rt

@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace rt {
@@ -71,19 +74,26 @@ QByteArray newFilePrefix(const QByteArray& targetName, long longest) {
     return full.size() + kRandomLength <= longest ? full : QByteArray(kMarker);
 }
 
-// Whether `name` is a new file's name of that prefix: the prefix and exactly the random
-// characters mkostemp picks (letters and digits). Compared as bytes: a target's name is never
-// read as a pattern, and names that are not valid text are matched as they are.
-bool isNewFileName(const char* name, const QByteArray& prefix) {
-    if (std::strncmp(name, prefix.constData(), static_cast<size_t>(prefix.size())) != 0)
-        return false;
-    const char* random = name + prefix.size();
+// Whether `name` is a new file's name of some target: hidden, and ending in the marker and the
+// random characters that mkostemp picks (letters and digits). Its prefix, the name less those
+// characters, then tells the target (".list.tvd.tavtmp-"), or that its target's name was too
+// long (".tavtmp-"). Compared as bytes: a target's name is never read as a pattern, and names
+// that are not valid text are matched as they are.
+bool isNewFileName(const char* name, size_t length) {
+    constexpr size_t markerLength = sizeof(kMarker) - 1;
+    if (name[0] != '.' || length < markerLength + kRandomLength) return false;
+    const char* random = name + length - kRandomLength;
     for (int i = 0; i < kRandomLength; ++i) {
         const char c = random[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
     }
-    return random[kRandomLength] == '\0';
+    return std::memcmp(random - markerLength, kMarker, markerLength) == 0;
+}
+
+// The prefixes of the new files that saves of the target `name` make, in either form.
+std::array<QByteArray, 2> newFilePrefixes(const QByteArray& name) {
+    return {'.' + name + kMarker, QByteArray(kMarker)};
 }
 
 long longestName(const QByteArray& folder) {
@@ -98,6 +108,172 @@ bool stillNamed(int directory, const char* name, int descriptor) {
     return ::fstat(descriptor, &open) == 0 && open.st_nlink > 0 &&
            ::fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+enum class Leftover { Removed, Live, NotOne };
+
+// Removes the file `name` of the folder `directory` where it is a leftover: a regular file that
+// no live save holds locked. Never opened through a link, and never waiting on a pipe planted
+// under the name.
+Leftover tryRemoveLeftover(int directory, const char* name) {
+    const int descriptor =
+        ::openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return Leftover::NotOne;
+    Leftover found = Leftover::NotOne;
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        // A file that a live run still writes is locked by it until it has been renamed; one
+        // renamed since it was listed is no longer under the name.
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            found = Leftover::Live;
+        } else if (stillNamed(directory, name, descriptor) && ::unlinkat(directory, name, 0) == 0) {
+            found = Leftover::Removed;
+        }
+    }
+    ::close(descriptor);
+    return found;
+}
+
+// What the process knows of the folders it saved into: each as it was when last read or last
+// changed by a save of the process, and the new files of other saves found in it, by prefix.
+// A folder whose change time and modification time are still those needs no reading again: any
+// new file, a killed run's leftover too, changes them. A file held by a live save when the
+// folder was read, or one of another target's, is tried again at a save of its target.
+//
+// Where the file system's times are coarser than the moments between changes, a change made in
+// the same moment as one of the process's own goes unseen: its leftover waits for the next run.
+class SweptFolders {
+public:
+    // Removes the leftovers of saves of the target `name` in `folder`.
+    void sweep(const QByteArray& folder, const QByteArray& name) {
+        const std::lock_guard lock(mutex_);
+        struct stat now {};
+        const bool known = ::stat(folder.constData(), &now) == 0;
+        const auto found = folders_.find(folder);
+        if (!known || found == folders_.end() || !found->isAsSeen(now)) {
+            readWhole(folder, name, known ? &now : nullptr);
+            return;
+        }
+        for (const QByteArray& prefix : newFilePrefixes(name)) {
+            const auto names = found->others.find(prefix);
+            if (names == found->others.end()) continue;
+            const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (directory < 0) return;
+            names->removeIf([&](const QByteArray& other) {
+                return removeLeftover(directory, other.constData(), *found) != Leftover::Live;
+            });
+            if (names->isEmpty()) found->others.erase(names);
+            ::close(directory);
+        }
+    }
+
+    // Runs `change`, a change of the process's own to `folder`, and keeps the folder as seen when
+    // nothing else changed it since.
+    template <class Change>
+    auto change(const QByteArray& folder, Change change) {
+        const std::lock_guard lock(mutex_);
+        const auto found = folders_.find(folder);
+        if (found == folders_.end()) return change();
+        struct stat before {};
+        const bool unchanged = ::stat(folder.constData(), &before) == 0 && found->isAsSeen(before);
+        const auto result = change();
+        struct stat after {};
+        if (unchanged && ::stat(folder.constData(), &after) == 0) {
+            found->see(after);
+        } else {
+            found->forget();
+        }
+        return result;
+    }
+
+private:
+    struct Folder {
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec changed{};
+        timespec modified{};
+        bool seen = false;
+        QHash<QByteArray, QList<QByteArray>> others;  // new files' names, by prefix
+
+        void see(const struct stat& info) {
+            device = info.st_dev;
+            inode = info.st_ino;
+            changed = info.st_ctim;
+            modified = info.st_mtim;
+            seen = true;
+        }
+        void forget() { seen = false; }
+        bool isAsSeen(const struct stat& info) const {
+            return seen && info.st_dev == device && info.st_ino == inode &&
+                   info.st_ctim.tv_sec == changed.tv_sec &&
+                   info.st_ctim.tv_nsec == changed.tv_nsec &&
+                   info.st_mtim.tv_sec == modified.tv_sec &&
+                   info.st_mtim.tv_nsec == modified.tv_nsec;
+        }
+    };
+
+    // A leftover removed is a change of the process's own.
+    static Leftover removeLeftover(int directory, const char* name, Folder& folder) {
+        struct stat before {};
+        const bool unchanged = ::fstat(directory, &before) == 0 && folder.isAsSeen(before);
+        const Leftover found = tryRemoveLeftover(directory, name);
+        struct stat after {};
+        if (found == Leftover::Removed) {
+            if (unchanged && ::fstat(directory, &after) == 0) {
+                folder.see(after);
+            } else {
+                folder.forget();
+            }
+        }
+        return found;
+    }
+
+    // Reads the whole folder; `now` is the folder as it was before, when known.
+    void readWhole(const QByteArray& path, const QByteArray& name, const struct stat* now) {
+        Folder& folder = folders_[path];
+        folder.others.clear();
+        folder.forget();
+        DIR* listing = ::opendir(path.constData());
+        if (!listing) return;
+        // Seen as it was before the reading: a change while it is read shows at the next save.
+        if (now) folder.see(*now);
+        const int directory = ::dirfd(listing);
+        const std::array<QByteArray, 2> prefixes = newFilePrefixes(name);
+        while (const dirent* entry = ::readdir(listing)) {
+            const size_t length = std::strlen(entry->d_name);
+            if (!isNewFileName(entry->d_name, length)) continue;
+            QByteArray other(entry->d_name, qsizetype(length));
+            QByteArray prefix = other.first(other.size() - kRandomLength);
+            if ((prefix == prefixes[0] || prefix == prefixes[1]) &&
+                removeLeftover(directory, entry->d_name, folder) != Leftover::Live)
+                continue;
+            folder.others[prefix].append(std::move(other));
+        }
+        ::closedir(listing);
+    }
+
+    std::mutex mutex_;
+    QHash<QByteArray, Folder> folders_;  // by the folder's path
+};
+
+SweptFolders& sweptFolders() {
+    static SweptFolders folders;
+    return folders;
+}
+
+// The folder of a target, and the target's name in it, encoded for the system.
+std::pair<QByteArray, QByteArray> folderAndName(const QString& path) {
+    const QFileInfo target(path);
+    return {QFile::encodeName(target.absolutePath()), QFile::encodeName(target.fileName())};
+}
+
+int readOnlyCause(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS || errno == EPERM))
+        return errno;
+    return (info.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
 }  // namespace
@@ -117,22 +293,31 @@ bool SaveFile::open(OpenMode mode) {
         setErrorString(QStringLiteral("A save file is only written"));
         return false;
     }
-    const QFileInfo target(path_);
-    const QByteArray folder = QFile::encodeName(target.absolutePath());
-    const QByteArray name = QFile::encodeName(target.fileName());
+    const auto [folder, name] = folderAndName(path_);
     const long longest = longestName(folder);
     if (name.isEmpty() || name.size() > longest) {
         fail(name.isEmpty() ? EISDIR : ENAMETOOLONG);
         return false;
     }
+    const QByteArray targetName = QFile::encodeName(path_);
+    if (const int cause = readOnlyCause(targetName)) {
+        fail(cause);
+        return false;
+    }
+    folder_ = folder;
+    SweptFolders& swept = sweptFolders();
+    swept.sweep(folder, name);
     const QByteArray prefix = folder + '/' + newFilePrefix(name, longest);
     for (int attempt = 1; descriptor_ < 0; ++attempt) {
         QByteArray pattern = prefix + QByteArray(kRandomLength, 'X');
         // mkostemp creates the file exclusively: a link or a file planted under the name is
         // refused.
-        const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+        const int descriptor = swept.change(folder, [&pattern] {
+            const int created = ::mkostemp(pattern.data(), O_CLOEXEC);
+            return created >= 0 ? created : -errno;
+        });
         if (descriptor < 0) {
-            fail(errno);
+            fail(-descriptor);
             return false;
         }
         // Locked until it is renamed or removed, so that another run's sweep sees it is no
@@ -159,13 +344,11 @@ bool SaveFile::open(OpenMode mode) {
     }
     // An existing file keeps its mode; a new one gets a created file's, not mkostemp's 0600.
     struct stat earlier {};
-    const QByteArray targetName = QFile::encodeName(path_);
     const mode_t permissions =
         ::stat(targetName.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode)
             ? earlier.st_mode & 07777
             : createdFileMode();
     ::fchmod(descriptor_, permissions);
-    removeLeftovers(path_);
     buffer_.reserve(kBufferSize);
     // Buffered here, not by QIODevice: each flush is checked.
     return QIODevice::open(mode | Unbuffered);
@@ -218,10 +401,19 @@ bool SaveFile::commit() {
         fail(errno);
         return false;
     }
+    // Made read-only while it was written: kept all the same.
+    const QByteArray target = QFile::encodeName(path_);
+    if (const int cause = readOnlyCause(target)) {
+        fail(cause);
+        return false;
+    }
     // Renamed while still locked: another run's sweep never takes it for a leftover, at any
     // moment. rename(2) replaces a link at the target itself, never the file it points at.
-    if (std::rename(temporary_.constData(), QFile::encodeName(path_).constData()) != 0) {
-        fail(errno);
+    const int renamed = sweptFolders().change(folder_, [&] {
+        return std::rename(temporary_.constData(), target.constData()) == 0 ? 0 : errno;
+    });
+    if (renamed != 0) {
+        fail(renamed);
         return false;
     }
     temporary_.clear();
@@ -243,7 +435,10 @@ void SaveFile::fail(int cause) {
 void SaveFile::removeNewFile() {
     buffer_.clear();
     // Removed before it is unlocked, so that no sweep meets it half gone.
-    if (!temporary_.isEmpty()) ::unlink(std::exchange(temporary_, QByteArray()).constData());
+    if (!temporary_.isEmpty()) {
+        const QByteArray temporary = std::exchange(temporary_, QByteArray());
+        sweptFolders().change(folder_, [&temporary] { return ::unlink(temporary.constData()); });
+    }
     if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
 }
 
@@ -253,31 +448,11 @@ void SaveFile::discard() {
 }
 
 void SaveFile::removeLeftovers(const QString& path) {
-    const QFileInfo target(path);
-    const QByteArray prefixes[] = {'.' + QFile::encodeName(target.fileName()) + kMarker,
-                                   QByteArray(kMarker)};
-    DIR* folder = ::opendir(QFile::encodeName(target.absolutePath()).constData());
-    if (!folder) return;
-    const int directory = ::dirfd(folder);
-    while (const dirent* entry = ::readdir(folder)) {
-        const char* name = entry->d_name;
-        if (!isNewFileName(name, prefixes[0]) && !isNewFileName(name, prefixes[1])) continue;
-        // Never opened through a link, and never waiting on a pipe planted under the name.
-        const int descriptor =
-            ::openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) continue;
-        struct stat info {};
-        // A file that a live run still writes is locked by it until it has been renamed; one
-        // renamed since it was listed is no longer under the name.
-        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
-            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-            stillNamed(directory, name, descriptor)) {
-            ::unlinkat(directory, name, 0);
-        }
-        ::close(descriptor);
-    }
-    ::closedir(folder);
+    const auto [folder, name] = folderAndName(path);
+    sweptFolders().sweep(folder, name);
 }
+
+int readOnlyCause(const QString& path) { return readOnlyCause(QFile::encodeName(path)); }
 
 bool saveWhole(const QString& path, const QByteArray& data, QString* error) {
     SaveFile file(path);

@@ -17,7 +17,12 @@ namespace rt {
 //
 // Writes are gathered and go to the system in large pieces, each checked: a full disk shows up
 // at the write or the commit() that met it, with the system's cause ("No space left on device")
-// in errorString().
+// in errorString(). A read-only target (see readOnlyCause) is never replaced: open() and
+// commit() fail with its cause, as on a full disk.
+//
+// The leftovers of killed runs are swept from a folder at the first save into it, and again only
+// once the folder changed other than by the process's own saves: a run of many files into a
+// crowded folder does not read the whole folder at every save.
 class SaveFile : public QIODevice {
 public:
     explicit SaveFile(const QString& path);
@@ -52,7 +57,8 @@ public:
 
     // Removes what runs killed before their commit left beside `path`: unlocked regular files
     // named as this class names the new files of `path` (or, for a name too long for that, of
-    // any target). A file of another name is never touched.
+    // any target). A file of another name is never touched. Reads the folder only where it
+    // changed since the process last did.
     static void removeLeftovers(const QString& path);
 
 protected:
@@ -67,11 +73,18 @@ private:
     bool writeOut(const char* data, qint64 length);
 
     QString path_;
+    QByteArray folder_;     // the target's folder, encoded for the system
     QByteArray temporary_;  // the new file's name, encoded for the system
     int descriptor_ = -1;
     QByteArray buffer_;  // written, not yet given to the system
     bool failed_ = false;
 };
+
+// Why the file at `path` may not be replaced, as an errno value (EACCES, EROFS, EPERM); 0 when
+// it may, or when no file is there. Read-only is what the user may not write, and, for a user
+// whom the system lets write anything, a file that no one may write: a file made read-only is
+// kept alike whoever runs the program. A link is judged by the file it leads to.
+int readOnlyCause(const QString& path);
 
 // Saves `data` as the whole of `path`. False, with the cause in `error`, when it cannot be; the
 // earlier file then stays as it was.

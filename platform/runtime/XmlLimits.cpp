@@ -1,77 +1,202 @@
 #include "XmlLimits.h"
 
+#include <QStringConverter>
 #include <algorithm>
-#include <array>
 
 namespace rt {
+
+namespace {
+
+// The size of the pieces the reader is given: large enough that the pieces cost nothing, small
+// enough that the reader never does much work in markup that breaks a bound before it is seen.
+constexpr qsizetype kPiece = 16 * 1024;
+
+// The decoder that reads the document as the stream reader does: by its byte order mark or the
+// shape of its first character, else by its declaration, else as UTF-8.
+QStringDecoder decoderFor(QByteArrayView xml) {
+    if (const std::optional<QStringConverter::Encoding> shape =
+            QStringConverter::encodingForData(xml, u'<'))
+        return QStringDecoder(*shape);
+    QXmlStreamReader prolog(xml.first(std::min<qsizetype>(xml.size(), 1024)).toByteArray());
+    prolog.setNamespaceProcessing(false);
+    prolog.readNext();  // the declaration, where there is one, comes first
+    const QByteArray declared = prolog.documentEncoding().toLatin1();
+    return declared.isEmpty() ? QStringDecoder(QStringConverter::Utf8)
+                              : QStringDecoder(declared.constData());
+}
+
+}  // namespace
+
+bool isNamespaceDeclaration(QStringView name) {
+    return name.startsWith(u"xmlns") && (name.size() == 5 || name[5] == u':');
+}
 
 QString tooDeepReason() {
     return QStringLiteral("elements are nested more than %1 levels deep").arg(kMaxXmlDepth);
 }
 
-// Every document is scanned so before it is parsed, so the scan leaps from mark to mark, and
-// counts lines only for the element it reports.
-std::optional<XmlLimitBreach> findXmlLimitBreach(QByteArrayView xml) {
-    struct Skip {
-        QByteArrayView start;
-        QByteArrayView end;
-    };
-    constexpr Skip kSkips[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
-    // What ends a run of a tag's plain text: a quoted value, an attribute's equals sign, the end.
-    static constexpr auto kMarks = [] {
-        std::array<bool, 256> marks{};
-        marks[uchar('"')] = marks[uchar('\'')] = marks[uchar('=')] = marks[uchar('>')] = true;
-        return marks;
-    }();
-    const qsizetype size = xml.size();
-    const char* const data = xml.data();
-    const auto breach = [&](qsizetype at, const QString& reason) {
-        return XmlLimitBreach{1 + std::count(data, data + at, '\n'), reason};
-    };
-    int depth = 0;
-    qsizetype i = 0;
-    while (i < size) {
-        // Tags mostly follow one another, and values are short: the marks are looked for in
-        // place rather than through a search call for each.
-        while (i < size && data[i] != '<') ++i;
-        if (i == size) break;
-        if (i + 1 < size && (data[i + 1] == '!' || data[i + 1] == '?')) {
-            const QByteArrayView rest = xml.sliced(i);
-            for (const Skip& s : kSkips) {
-                if (!rest.startsWith(s.start)) continue;
-                const qsizetype end = xml.indexOf(s.end, i + s.start.size());
-                i = end < 0 ? size : end + s.end.size();
-                break;
-            }
+BoundedXmlReader::BoundedXmlReader(QByteArrayView xml) : xml_(xml), decoder_(decoderFor(xml)) {
+    reader_.setNamespaceProcessing(false);
+    // An encoding the reader knows and the decoder does not: the reader refuses the document
+    // itself, at its start.
+    if (!decoder_.isValid()) {
+        reader_.addData(xml.toByteArray());
+        given_ = xml.size();
+    }
+}
+
+QXmlStreamReader::TokenType BoundedXmlReader::readNext() {
+    while (!breach_) {
+        const QXmlStreamReader::TokenType token = reader_.readNext();
+        if (given_ < xml_.size() && token == QXmlStreamReader::Invalid &&
+            reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            if (!checkUnfinished()) break;
+            // Only the text from the last token on is looked at again.
+            qsizetype keep = std::min(lookedAt_, std::max<qsizetype>(0, tokenEnd_ - 1));
+            if (markupStart_ >= 0) keep = std::min(keep, markupStart_);
+            text_.remove(0, keep - textStart_);
+            textStart_ = keep;
+            const QByteArrayView piece = xml_.sliced(given_, std::min(kPiece, xml_.size() - given_));
+            reader_.addData(piece.toByteArray());
+            text_ += decoder_(piece);
+            given_ += piece.size();
             continue;
         }
-        const bool endTag = i + 1 < size && data[i + 1] == '/';
-        // A tag: its attributes are the equals signs outside quoted values.
-        int attributes = 0;
-        qsizetype j = i + 1;
-        while (j < size) {
-            while (j < size && !kMarks[uchar(data[j])]) ++j;
-            if (j == size || data[j] == '>') break;
-            if (data[j] == '=') {
-                if (++attributes > kMaxXmlAttributes) {
-                    return breach(i, QStringLiteral("an element has more than %1 attributes")
-                                         .arg(kMaxXmlAttributes));
-                }
-                ++j;
-                continue;
+        if (token == QXmlStreamReader::EndDocument && given_ < xml_.size()) {
+            // The root ended where a piece did: what follows it is read as the reader reads
+            // what follows a root.
+            QXmlStreamReader rest(QStringLiteral("<r/>") + decoder_(xml_.sliced(given_)));
+            while (!rest.atEnd()) rest.readNext();
+            given_ = xml_.size();
+            if (rest.hasError()) {
+                reader_.raiseError(rest.errorString());
+                return QXmlStreamReader::Invalid;
             }
-            const char quote = data[j++];
-            while (j < size && data[j] != quote) ++j;
-            j = std::min(j + 1, size);
         }
-        if (endTag) {
-            --depth;
-        } else if (j == size || data[j - 1] != '/') {  // not an empty element
-            if (++depth > kMaxXmlDepth) return breach(i, tooDeepReason());
-        }
-        i = std::min(j + 1, size);
+        return admit(token);
     }
-    return std::nullopt;
+    return QXmlStreamReader::Invalid;
+}
+
+QXmlStreamReader::TokenType BoundedXmlReader::admit(QXmlStreamReader::TokenType token) {
+    switch (token) {
+        case QXmlStreamReader::DTD:
+            return refuse(reader_.lineNumber(),
+                          QStringLiteral("document type declarations are not accepted"));
+        case QXmlStreamReader::EntityReference:
+            return refuse(reader_.lineNumber(), QStringLiteral("entity references are not accepted"));
+        case QXmlStreamReader::StartElement: {
+            const auto tagLine = [this] {
+                return decoder_.isValid()
+                           ? lineAt(indexOfMark(std::max<qsizetype>(0, tokenEnd_ - 1)))
+                           : reader_.lineNumber();
+            };
+            if (declared_.size() >= size_t(kMaxXmlDepth)) return refuse(tagLine(), tooDeepReason());
+            const QXmlStreamAttributes& attributes = reader_.attributes();
+            if (attributes.size() > kMaxXmlAttributes)
+                return refuse(tagLine(), QStringLiteral("an element has more than %1 attributes")
+                                             .arg(kMaxXmlAttributes));
+            int declarations = 0;
+            for (const QXmlStreamAttribute& attribute : attributes)
+                if (isNamespaceDeclaration(attribute.qualifiedName())) ++declarations;
+            inScope_ += declarations;
+            if (inScope_ > kMaxXmlNamespaces)
+                return refuse(tagLine(),
+                              QStringLiteral("more than %1 namespace declarations are in scope")
+                                  .arg(kMaxXmlNamespaces));
+            declared_.push_back(declarations);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!declared_.empty()) {
+                inScope_ -= declared_.back();
+                declared_.pop_back();
+            }
+            break;
+        default:
+            break;
+    }
+    tokenEnd_ = reader_.characterOffset();
+    tokenLine_ = reader_.lineNumber();
+    markupStart_ = -1;
+    // A text's token ends past the '<' that ends it; a document without a declaration starts
+    // with the reader already into its first markup.
+    const bool undeclared =
+        token == QXmlStreamReader::StartDocument && reader_.documentVersion().isEmpty();
+    lookedAt_ = undeclared ? 0 : std::max<qsizetype>(0, tokenEnd_ - 1);
+    return token;
+}
+
+bool BoundedXmlReader::checkUnfinished() {
+    if (markupStart_ < 0) {
+        // What the reader holds past its last token is text, then the markup it stopped in.
+        const qsizetype start = indexOfMark(lookedAt_);
+        if (start < 0) {
+            lookedAt_ = std::max(lookedAt_, textStart_ + text_.size());
+            return true;
+        }
+        static constexpr QStringView kDoctype = u"<!DOCTYPE";
+        const QStringView markup = QStringView(text_).sliced(start - textStart_);
+        if (markup.size() < kDoctype.size() && kDoctype.startsWith(markup)) {
+            lookedAt_ = start;  // too little of it yet to tell
+            return true;
+        }
+        if (markup.startsWith(kDoctype)) {
+            refuse(lineAt(start), QStringLiteral("document type declarations are not accepted"));
+            return false;
+        }
+        markupStart_ = start;
+        lookedAt_ = start + 1;
+        startTag_ = markup.size() > 1 && markup[1] != u'/' && markup[1] != u'!' &&
+                    markup[1] != u'?';
+        equals_ = 0;
+        quote_ = 0;
+    }
+    if (!startTag_) return true;
+    // In a start tag, an equals sign outside a quoted value is an attribute's.
+    const QChar* const data = text_.constData() - textStart_;
+    qsizetype i = lookedAt_;
+    for (const qsizetype end = textStart_ + text_.size(); i < end; ++i) {
+        const char16_t c = data[i].unicode();
+        if (quote_) {
+            if (c == quote_) quote_ = 0;
+        } else if (c == u'"' || c == u'\'') {
+            quote_ = c;
+        } else if (c == u'=') {
+            if (++equals_ > kMaxXmlAttributes) {
+                refuse(lineAt(markupStart_), QStringLiteral("an element has more than %1 attributes")
+                                                 .arg(kMaxXmlAttributes));
+                return false;
+            }
+        } else if (c == u'>') {
+            startTag_ = false;
+            break;
+        }
+    }
+    lookedAt_ = i;
+    return true;
+}
+
+qint64 BoundedXmlReader::lineAt(qsizetype offset) const {
+    if (offset <= tokenEnd_) return tokenLine_;
+    return tokenLine_ +
+           QStringView(text_).sliced(tokenEnd_ - textStart_, offset - tokenEnd_).count(u'\n');
+}
+
+qsizetype BoundedXmlReader::indexOfMark(qsizetype from) const {
+    const qsizetype at = text_.indexOf(u'<', from - textStart_);
+    return at < 0 ? at : textStart_ + at;
+}
+
+QXmlStreamReader::TokenType BoundedXmlReader::refuse(qint64 line, const QString& reason) {
+    breach_ = XmlLimitBreach{line, reason};
+    return QXmlStreamReader::Invalid;
+}
+
+std::optional<XmlLimitBreach> findXmlLimitBreach(QByteArrayView xml) {
+    BoundedXmlReader reader(xml);
+    while (!reader.atEnd()) reader.readNext();
+    return reader.breach();
 }
 
 }  // namespace rt

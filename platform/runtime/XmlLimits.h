@@ -2,28 +2,85 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <optional>
+#include <vector>
 
 namespace rt {
 
 // Bounds that no real document of the program's comes near. Past them, parsing costs time that
 // grows with the square of the document (the XML reader checks each attribute against every
-// one before it; the document object model slows with the depth of each node it adds), and code
-// that walks the tree exhausts its stack.
+// one before it, and each name against every namespace declaration in scope; the document object
+// model slows with the depth of each node it adds), and code that walks the tree exhausts its
+// stack.
 constexpr int kMaxXmlDepth = 512;
-constexpr int kMaxXmlAttributes = 1000;
+constexpr int kMaxXmlAttributes = 256;
+constexpr int kMaxXmlNamespaces = 128;  // declarations in scope at once
 
 // What a document nested past kMaxXmlDepth is told.
 QString tooDeepReason();
 
-// Where a document breaks one of the bounds above.
+// Whether an attribute so named declares a namespace ("xmlns" or "xmlns:p").
+bool isNamespaceDeclaration(QStringView name);
+
+// Where a document breaks one of the bounds above, or declares a document type (whose attribute
+// defaults and entities multiply what the elements cost), or refers to an entity.
 struct XmlLimitBreach {
     qint64 line = 0;
     QString reason;
 };
-// The first breach, found before the document is parsed; nothing when it keeps the bounds.
-// Comments, character data, processing instructions and declarations hold no elements and no
-// attributes. A document that is not well formed is left to its parser to refuse.
+
+// A stream reader that holds a whole document to the bounds as it reads it. The bounds are
+// counted on the reader's own tokens. The reader is given the document a piece at a time, so
+// that the markup it stops in, for want of the next piece, is looked at before the reader
+// finishes it: a document type declaration is refused where it starts, and a start tag with more
+// attributes than the bound is refused before the reader compares them with each other.
+// Names are read without namespace processing: a declaration is an attribute like any other.
+class BoundedXmlReader {
+public:
+    explicit BoundedXmlReader(QByteArrayView xml);
+
+    // The next token. At the first breach: Invalid, with breach() set, and nothing after it.
+    QXmlStreamReader::TokenType readNext();
+    bool atEnd() const { return breach_.has_value() || reader_.atEnd(); }
+    const std::optional<XmlLimitBreach>& breach() const { return breach_; }
+    // The reader, for what the current token holds and for its errors.
+    const QXmlStreamReader& reader() const { return reader_; }
+
+private:
+    QXmlStreamReader::TokenType refuse(qint64 line, const QString& reason);
+    QXmlStreamReader::TokenType admit(QXmlStreamReader::TokenType token);
+    // Looks at the markup the reader stopped in; false when it breaks a bound.
+    bool checkUnfinished();
+    qint64 lineAt(qsizetype offset) const;
+    // Where the first '<' from `from` on stands; -1 where none has been given yet.
+    qsizetype indexOfMark(qsizetype from) const;
+
+    QByteArrayView xml_;
+    QStringDecoder decoder_;
+    QXmlStreamReader reader_;
+    // What the reader has been given, decoded, from textStart_ on. Offsets count from the
+    // document's start, as the reader's do.
+    QString text_;
+    qsizetype textStart_ = 0;
+    qsizetype given_ = 0;     // how many bytes of the document the reader has been given
+    qsizetype tokenEnd_ = 0;  // where the last token ended
+    qint64 tokenLine_ = 1;
+    // The unfinished markup looked at so far, kept from one piece to the next.
+    qsizetype markupStart_ = -1;
+    qsizetype lookedAt_ = 0;
+    bool startTag_ = false;
+    int equals_ = 0;
+    char16_t quote_ = 0;
+    // The elements open, each with the namespace declarations it made.
+    std::vector<int> declared_;
+    int inScope_ = 0;
+    std::optional<XmlLimitBreach> breach_;
+};
+
+// The first breach in a whole pass over the document; nothing when it keeps the bounds. A
+// document that is not well formed is left to its parser to refuse.
 std::optional<XmlLimitBreach> findXmlLimitBreach(QByteArrayView xml);
 
 }  // namespace rt

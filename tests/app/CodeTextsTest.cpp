@@ -163,10 +163,6 @@ QString dumpLookups() {
         dump += line("GetFontText", code, GetFontText(f));
     }
 
-    const QStringList& formats = GetTableFormatList();
-    for (qsizetype i = 0; i < formats.size(); ++i) {
-        dump += line("GetTableFormatList", QString::number(i), formats[i]);
-    }
     return dump;
 }
 
@@ -186,14 +182,6 @@ TEST(CodeTexts, EveryLookupMatchesTheGoldenDump) {
         ASSERT_EQ(actual[i], expected[i]) << "line " << i + 1;
     }
     EXPECT_EQ(actual.size(), expected.size());
-}
-
-TEST(CodeTexts, TableFormatListIsBuiltOnce) {
-    const QStringList& first = GetTableFormatList();
-    const QStringList& second = GetTableFormatList();
-    EXPECT_EQ(&first, &second);
-    EXPECT_EQ(second.size(), 43);
-    EXPECT_EQ(second.indexOf(QStringLiteral("Table Web 3")), 42);
 }
 
 // An unlisted code reads as an empty text, never a null one: the database stores a null text as

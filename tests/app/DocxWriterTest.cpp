@@ -514,7 +514,7 @@ TEST_F(DocxWriterTest, ARefusedTemplateSaysWhy) {
          withPart("word/styles.xml", "<!DOCTYPE s [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>" +
                                          styles + "&a;</w:styles>"),
          {},
-         "styles are not well formed (line 1: Self-referencing entity"},
+         "styles are not well formed (line 1: document type declarations are not accepted)"},
         {"no body",
          withPart("word/document.xml", QByteArray()),
          {},

@@ -224,34 +224,4 @@ TEST(FieldDetails, WritesLongTextsWhole) {
     EXPECT_EQ(summary.size(), QStringLiteral("Summarized Field = [Sum of ]").size() + kLength);
 }
 
-TEST(OverwriteAndAdvance, OverwritesFromThePositionAndGrowsAsFarAsTheText) {
-    constexpr qsizetype kLength = 50000;
-    QString area;
-    qsizetype position = 3;
-    ObjectDetailWriter::OverwriteAndAdvance(area, position, QStringLiteral("ab"));
-    EXPECT_EQ(area, QStringLiteral("  ab"));  // the untouched start reads as blanks
-    EXPECT_EQ(position, 5);
-    position = 2;
-    ObjectDetailWriter::OverwriteAndAdvance(area, position, QStringLiteral("XYZW"));
-    EXPECT_EQ(area, QStringLiteral(" XYZW"));
-    EXPECT_EQ(position, 6);
-
-    area.clear();
-    position = kLength - 1;
-    ObjectDetailWriter::OverwriteAndAdvance(area, position, QStringLiteral("12345"));
-    EXPECT_EQ(area.size(), kLength + 3);
-    EXPECT_TRUE(area.endsWith(QStringLiteral(" 12345")));
-    EXPECT_EQ(position, kLength + 4);
-    ObjectDetailWriter::OverwriteAndAdvance(area, position, QStringLiteral("more"));
-    EXPECT_TRUE(area.endsWith(QStringLiteral("12345more")));
-    EXPECT_EQ(position, kLength + 8);
-
-    position = 0;
-    EXPECT_EQ(detailFailureOf([&] {
-                  ObjectDetailWriter::OverwriteAndAdvance(area, position, QStringLiteral("x"));
-              }),
-              DetailFailure::InvalidArgument)
-        << "a position before the start of the text was taken";
-}
-
 }  // namespace

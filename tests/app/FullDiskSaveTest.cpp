@@ -40,9 +40,9 @@ struct Case {
 
 }  // namespace
 
-// On a full disk the template profiles, the run log and the settings file keep their earlier file
-// byte for byte,
-// and the failure names the cause: a profile deleted on a full disk once emptied the file.
+// On a full disk, or where the file is read-only, the template profiles, the run log and the
+// settings file keep their earlier file byte for byte, and the failure names the cause: a profile
+// deleted on a full disk once emptied the file, and a read-only one was replaced in silence.
 TEST(FullDiskSave, TheEarlierFileStaysWholeAndTheCauseIsNamed) {
     const Case cases[] = {
         {"template profiles, a profile deleted", "Templates/template_config.xml", profiles(15),
@@ -68,7 +68,8 @@ TEST(FullDiskSave, TheEarlierFileStaysWholeAndTheCauseIsNamed) {
          }},
     };
     for (const Case& c : cases) {
-        for (const long room : {0L, 1000L}) {
+        // The room left on the disk; none: the disk has room, and the file is read-only.
+        for (const long room : {0L, 1000L, -1L}) {
             SCOPED_TRACE(std::string(c.what) + ", room " + std::to_string(room));
             QTemporaryDir dir;
             ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Templates")));
@@ -80,13 +81,17 @@ TEST(FullDiskSave, TheEarlierFileStaysWholeAndTheCauseIsNamed) {
             }
             QString error;
             bool saved = true;
-            {
+            if (room < 0) {
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+                saved = c.save(dir.path(), &error);
+            } else {
                 const FullDiskSeam full(room);
                 saved = c.save(dir.path(), &error);
             }
             EXPECT_FALSE(saved);
             EXPECT_TRUE(error.contains(path)) << error.toStdString();
-            EXPECT_TRUE(error.endsWith(QStringLiteral(": No space left on device")))
+            EXPECT_TRUE(error.endsWith(room < 0 ? QStringLiteral(": Permission denied")
+                                                : QStringLiteral(": No space left on device")))
                 << error.toStdString();
             EXPECT_EQ(readAll(path), c.earlier);
             EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

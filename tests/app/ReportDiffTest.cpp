@@ -8,6 +8,8 @@
 #include "ExtractOptions.h"
 #include "RecordingReporter.h"
 #include "ReportDiff.h"
+#include "ScopedLocale.h"
+#include "SummaryRing.h"
 #include "TestSupport.h"
 #include "TextUtilities.h"
 #include "tvSortField.h"
@@ -47,8 +49,10 @@ DiffResults compared(ReportDiff& diff, bool allLines) {
 
 class ReportDiffTest : public ::testing::Test {
 protected:
+    // English (United States) for the texts the tests expect; the earlier default comes back.
+    const ScopedLocale locale_{QLocale(QLocale::English, QLocale::UnitedStates)};
+
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ExtractOptions& s = options_;
         s.ShowFormula = s.ShowParameters = s.ShowGroups = s.ShowSort = s.ShowSQL = s.ShowTables =
             true;
@@ -328,10 +332,54 @@ TEST_F(ReportDiffTest, AFailingBlockIsReportedAndTheNextRuns) {
     diff_.setReports(std::move(left), loadReport(kNew), QStringLiteral("a"), QStringLiteral("b"));
     const DiffResults results = compared(diff_, false);
 
-    EXPECT_EQ(reporter.messages, QStringList{QStringLiteral("Type mismatch")});
+    const QStringList failure{
+        QStringLiteral("Unable to compare the Sorts of Report: a (Type mismatch)")};
+    EXPECT_EQ(reporter.messages, failure);
+    EXPECT_EQ(results.blockFailures, failure);
     const QStringList lines = summary(results);
     EXPECT_TRUE(lines.contains(QStringLiteral("> Customers, , Clients, odbc.dll")));
     EXPECT_TRUE(lines.contains(QStringLiteral("> Group Header #1")));
+}
+
+// Two listed summaries that summarize each other cannot be described: the object that shows one
+// fails its section, which ends there. The failure names the report, the subreport and the
+// object as the line would have numbered it, goes to the reporter and stays with the results.
+TEST_F(ReportDiffTest, AnObjectThatCannotBeDescribedIsNamedAndKeptWithTheResults) {
+    const QString cause = QStringLiteral(" (") + kSummaryRingReason + u')';
+    struct Case {
+        const char* name;
+        QByteArray left;
+        QByteArray right;
+        QStringList failures;
+    };
+    const Case cases[] = {
+        {"the first object of the first report",
+         diffReport(Ring::FirstObject, "1", "a"),
+         diffReport(Ring::None, "2", "b"),
+         {"Unable to compare the object 1 of section 1 of area 1 of Report: old.rpt" + cause}},
+        {"the last object of the second report",
+         diffReport(Ring::None, "1", "a"),
+         diffReport(Ring::LastObject, "2", "b"),
+         {"Unable to compare the object 2 of section 1 of area 1 of Report: new.rpt" + cause}},
+        {"an object of a subreport of both reports",
+         diffReport(Ring::FirstObject, "1", "a", true),
+         diffReport(Ring::FirstObject, "1", "a", true),
+         {"Unable to compare the object 1 of section 1 of area 1 of Report: old.rpt, Subreport: "
+          "Inner" +
+          cause}},
+        {"no ring",
+         diffReport(Ring::None, "1", "a", true),
+         diffReport(Ring::None, "2", "b", true),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingReporter reporter;
+        diff_.setReporter(reporter);
+        const DiffResults results = compare(c.left, c.right);
+        EXPECT_EQ(reporter.messages, c.failures);
+        EXPECT_EQ(results.blockFailures, c.failures);
+    }
 }
 
 TEST_F(ReportDiffTest, ASubreportOfOneReportOnlyComesOutOneSided) {

@@ -8,6 +8,7 @@
 #include "CrossReference.h"
 #include "ExtractOptions.h"
 #include "RecordingReporter.h"
+#include "ScopedLocale.h"
 #include "SiteSurvey.h"
 #include "TestSupport.h"
 
@@ -19,8 +20,8 @@ namespace {
 // Pins the locale and gathers the messages and progress texts that the utilities tell.
 class ReportUtilities : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    // English (United States) for the texts the tests expect; the earlier default comes back.
+    const ScopedLocale locale_{QLocale(QLocale::English, QLocale::UnitedStates)};
 
     // A report file written from a design document, in a temporary folder.
     QString reportFile(const QByteArray& xml, const QString& name = QStringLiteral("f.rpt")) {

@@ -8,6 +8,7 @@
 #include "CollectingLineSink.h"
 #include "DetailFailures.h"
 #include "ObjectDetailWriter.h"
+#include "ScopedLocale.h"
 #include "ScopedTimeZone.h"
 #include "SharedBlocks.h"
 #include "TestSupport.h"
@@ -252,15 +253,15 @@ TEST(SharedBlocksDates, GeneralDateFollowsTheLocale) {
         {QLocale(QLocale::German, QLocale::Germany), "09.12.06 14:05:09", "09.12.06", "08:30:00",
          "00:00:00"},
     };
+    const ScopedLocale scope(QLocale::system());
     for (const Case& c : cases) {
-        QLocale::setDefault(c.locale);
+        scope.set(c.locale);
         EXPECT_EQ(FormatGeneralDate(afternoon), QString::fromUtf8(c.afternoon));
         EXPECT_EQ(FormatGeneralDate(midnight), QString::fromUtf8(c.midnight));
         EXPECT_EQ(FormatGeneralDate(dayZero), QString::fromUtf8(c.dayZero));
         EXPECT_EQ(FormatGeneralDate(tvZeroDate()), QString::fromUtf8(c.zero));
         EXPECT_EQ(FormatGeneralDate(QDateTime()), QString());
     }
-    QLocale::setDefault(QLocale::system());
 }
 
 // The zone leaves with its brackets and the comma or blank before it, wherever the locale puts
@@ -290,11 +291,11 @@ TEST(SharedBlocksDates, TheTimeZoneLeavesWithWhatFramesIt) {
         {"da_DK", "20.02.2024 08.05.00"},
         {"nus_SS", "20/02/2024 8:05:00 RW"},
     };
+    const ScopedLocale scope(QLocale::system());
     for (const Case& c : cases) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        scope.set(QLocale(QString::fromLatin1(c.locale)));
         EXPECT_EQ(FormatGeneralDate(morning), QString::fromUtf8(c.text)) << c.locale;
     }
-    QLocale::setDefault(QLocale::system());
 }
 
 // Over every locale Qt knows: the time without its zone is the locale's long time less one
@@ -305,6 +306,7 @@ TEST(SharedBlocksDates, EveryLocaleLosesOnlyTheZoneFromItsLongTime) {
     const auto framing = [](QChar c) {
         return c.isSpace() || c == u',' || c == u'(' || c == u')' || c == u'[' || c == u']';
     };
+    const ScopedLocale scope(QLocale::system());
     for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
                                                           QLocale::AnyTerritory)) {
         // A day period Qt cannot write ("B") is written as AM or PM, with or without the zone.
@@ -312,7 +314,7 @@ TEST(SharedBlocksDates, EveryLocaleLosesOnlyTheZoneFromItsLongTime) {
             locale.timeFormat(QLocale::LongFormat).replace(u'B', QStringLiteral("AP"));
         const QString full = locale.toString(morning.time(), format);
         const QString zone = locale.toString(morning.time(), QStringLiteral("t"));
-        QLocale::setDefault(locale);
+        scope.set(locale);
         const QString kept = FormatGeneralDate(morning);
         ASSERT_LT(kept.size(), full.size()) << locale.name().toStdString();
         qsizetype prefix = 0;
@@ -328,7 +330,6 @@ TEST(SharedBlocksDates, EveryLocaleLosesOnlyTheZoneFromItsLongTime) {
             << locale.name().toStdString() << ": " << full.toStdString() << " became "
             << kept.toStdString();
     }
-    QLocale::setDefault(QLocale::system());
 }
 
 // An object of a kind that no writer knows.

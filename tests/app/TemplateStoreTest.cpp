@@ -15,7 +15,9 @@
 
 #include "QtPrinters.h"
 #include "RecordingReporter.h"
+#include "SlowXmlShapes.h"
 #include "TemplateStore.h"
+#include "Watchdog.h"
 
 using namespace tav::core;
 using namespace tav::word;
@@ -204,6 +206,13 @@ TEST_F(TemplateStoreTest, LayoutDeclarationsAndCommentsDoNotHideTheProfiles) {
                                   kCorporate + profile("Plain", "Normal") + "</templates>"},
         {"comments", "<!-- profiles --><templates>" + kCorporate + "<!-- the plain one -->" +
                          profile("Plain", "Normal") + "</templates>"},
+        {"declaration, comment and processing instructions",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!-- profiles -->\n"
+         "<?editor keep?>\n<templates><?editor here?>" +
+             kCorporate + profile("Plain", "Normal") + "</templates>\n<!-- end -->\n"},
+        {"namespaces declared", "<templates xmlns=\"urn:profiles\" xmlns:e=\"urn:editor\" "
+                                "e:by=\"hand\">" +
+                                    kCorporate + profile("Plain", "Normal") + "</templates>"},
     };
     for (const Case& c : cases) {
         writeConfig(c.file);
@@ -304,8 +313,8 @@ TEST_F(TemplateStoreTest, AnUnusableFileFailsWithoutChangingIt) {
         {"nested very deep", deep,
          " cannot be read (line 1: elements are nested more than 512 levels deep)"},
         {"an element of very many attributes",
-         "<templates>\n\n" + crowded(1001) + kCorporate + "</templates>",
-         " cannot be read (line 3: an element has more than 1000 attributes)"},
+         "<templates>\n\n" + crowded(257) + kCorporate + "</templates>",
+         " cannot be read (line 3: an element has more than 256 attributes)"},
     };
     DocumentTemplate added;
     added.templateName = QStringLiteral("New");
@@ -339,6 +348,43 @@ TEST_F(TemplateStoreTest, AnUnusableFileFailsWithoutChangingIt) {
     EXPECT_FALSE(store().DeleteTemplate(added, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("holds no profile \"New\""))) << error.toStdString();
     EXPECT_EQ(config(), before);
+}
+
+// A profile file shaped to cost the parser far more than its size (a document type, deep, wide,
+// namespaces declared by the hundred thousand) is refused with the bound it breaks, before it
+// costs more than a plain file of its size, on every document as in the lists; one that meets
+// the bounds exactly is read.
+TEST_F(TemplateStoreTest, AFileShapedToBeSlowIsRefusedWithTheBoundOrRead) {
+    const Watchdog watchdog("reading the shaped profile files", std::chrono::seconds(60));
+    const QByteArray head =
+        "<tavrin_template name=\"Shaped\"><path>Shaped.dotx</path><normalStyle>Normal"
+        "</normalStyle><tocStyle>TOC 1</tocStyle><heading1Style>Heading 1</heading1Style>"
+        "<heading2Style>Heading 2</heading2Style><heading3Style>Heading 3</heading3Style>";
+    for (const SlowXmlShape& shape : slowXmlShapes("templates", 2 << 20, 0, 3)) {
+        SCOPED_TRACE(shape.what);
+        // The shape stands in the last element of a profile of its own, as a hand edit puts it.
+        writeConfig(shape.prolog + "<templates>" + kCorporate + head + "<tableStyle>" +
+                    shape.body + "</tableStyle></tavrin_template></templates>");
+        std::vector<DocumentTemplate> profiles;
+        QString error;
+        messages_.clear();
+        const DocumentTemplate used = store().GetTemplate(QStringLiteral("Corporate"), reporter_);
+        if (!shape.refusal) {
+            EXPECT_TRUE(store().LoadAllTemplates(profiles, &error)) << error.toStdString();
+            EXPECT_EQ(profiles.size(), 2u);
+            EXPECT_EQ(used.tableStyle, QStringLiteral("Grid Table"));
+            EXPECT_TRUE(messages_.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(store().LoadAllTemplates(profiles, &error));
+        const QString cause = QStringLiteral(" cannot be read (line ");
+        EXPECT_TRUE(error.startsWith(configPath() + cause)) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QLatin1String(shape.refusal) + u')')) << error.toStdString();
+        // A document made meanwhile takes the default profile, and the message says why.
+        EXPECT_EQ(used.templateName, QString());
+        ASSERT_EQ(messages_.size(), 1);
+        EXPECT_TRUE(messages_[0].endsWith(u'(' + error + u')')) << messages_[0].toStdString();
+    }
 }
 
 // A pipe, a folder or a device in the file's place is refused at once, as a file that cannot be
@@ -417,7 +463,7 @@ TEST_F(TemplateStoreTest, OnlyARegularFileIsReadAsTheProfiles) {
 
 // Files at the bounds, and a file of many profiles, are read whole.
 TEST_F(TemplateStoreTest, FilesAtTheBoundsAndLargeFilesAreRead) {
-    writeConfig("<templates>" + kCorporate + nested(512) + crowded(1000) + "</templates>");
+    writeConfig("<templates>" + kCorporate + nested(512) + crowded(256) + "</templates>");
     std::vector<DocumentTemplate> profiles;
     QString error;
     QStringList incomplete;

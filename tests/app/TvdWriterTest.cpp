@@ -12,6 +12,7 @@
 #include "ExtractWriters.h"
 #include "FullDiskFile.h"
 #include "RecordingReporter.h"
+#include "ScopedLocale.h"
 #include "SharedBlocks.h"
 #include "TestSupport.h"
 #include "TvdWriter.h"
@@ -45,8 +46,10 @@ const QByteArray kReport = R"(<Report reportTitle="Sales">
 // registers it, and the user's messages caught.
 class TvdWriterTest : public ::testing::Test {
 protected:
+    // English (United States) for the texts the tests expect; the earlier default comes back.
+    const ScopedLocale locale_{QLocale(QLocale::English, QLocale::UnitedStates)};
+
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ExtractOptions& settings = options_;
         for (bool ExtractOptions::*flag :
              {&ExtractOptions::ShowRptSummary, &ExtractOptions::ShowExport,
@@ -64,7 +67,6 @@ protected:
         ASSERT_TRUE(report.open(QIODevice::WriteOnly));
         report.write(kReport);
     }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     // Writes `report` with a new, registered writer; the writer's answer.
     bool write(const tvReport& report, TvdWriter::OutputOpener opener = {}) {

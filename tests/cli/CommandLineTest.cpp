@@ -23,7 +23,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "ProgramRun.h"
 #include "QtPrinters.h"
+#include "SummaryRing.h"
 
 namespace {
 
@@ -76,12 +78,6 @@ QStringList withoutCauses(QStringList lines) {
     return lines;
 }
 
-struct Outcome {
-    int exitStatus = -1;
-    QStringList errorLines;  // standard error, one entry a line
-    QString output;          // standard output
-};
-
 // The first row that `sql` answers in the database file `file`, read through a connection of the
 // test's own that is gone again when it returns; empty where the statement fails.
 QVariantList firstRow(const QString& file, const QString& sql) {
@@ -129,29 +125,7 @@ public:
     Outcome run(QStringList arguments, const QString& program = kProgram,
                 int timeoutMs = 60000) const {
         arguments.replaceInStrings(QStringLiteral("%T"), dir_.path());
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-        // A program that wanted a display would fail to start.
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir_.path());
-        process.start(program, arguments);
-        Outcome result;
-        if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "tavdesk4 did not end normally: "
-                          << arguments.join(u' ').toStdString();
-            return result;
-        }
-        result.exitStatus = process.exitCode();
-        result.errorLines = QString::fromUtf8(process.readAllStandardError()).split(u'\n');
-        if (result.errorLines.last().isEmpty()) result.errorLines.removeLast();
-        result.output = QString::fromUtf8(process.readAllStandardOutput());
-        return result;
+        return runWithoutDisplay(program, arguments, path("config"), dir_.path(), timeoutMs);
     }
 
     // Extract writes the database too.
@@ -1049,13 +1023,7 @@ TEST(CommandLine, UnusualInputsEndCleanlyAndSayWhy) {
          [](const Workspace& w) {
              QFile report(w.path("reports/ring.rpt"));
              ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-             // Two summaries that summarize each other load, but cannot be described.
-             report.write(R"(<Report><Database/><ExportOptions/><SummaryFields>
-               <SummaryField kind="3" name="A" summarizedField="3:B"/>
-               <SummaryField kind="3" name="B" summarizedField="3:A"/></SummaryFields>
-               <Areas><Area kind="4" name="D"><Sections><Section><ReportObjects>
-                 <FieldObject kind="1" field="3:A"/>
-               </ReportObjects></Section></Sections></Area></Areas></Report>)");
+             report.write(summaryRingReport());
          },
          {"-E", "%T/reports/ring.rpt"},
          1,

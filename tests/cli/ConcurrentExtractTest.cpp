@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "ProgramRun.h"
+
 namespace {
 
 // One run of the program with a configuration folder of its own whose database folder is
@@ -29,14 +31,8 @@ void startExtract(QProcess& process, const QTemporaryDir& dir, const QString& na
         settings.setValue(QStringLiteral("CreateWordDocument"), QStringLiteral("0"));
         settings.setValue(QStringLiteral("UpdateDB"), QStringLiteral("-1"));
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(TAVDESK4), {QStringLiteral("-E"), report});
+    startWithoutDisplay(process, QStringLiteral(TAVDESK4), {QStringLiteral("-E"), report}, config,
+                        dir.path());
 }
 
 // The first column of each row of `sql` (statements separated by semicolons, the last one
@@ -99,7 +95,8 @@ TEST(ConcurrentExtract, TwoFirstRunsStoreBothReports) {
 TEST(ConcurrentExtract, WritersOnAnOlderDatabaseMakeOneBackupAndStoreEveryReport) {
     for (const int writers : {2, 4}) {
         for (int trial = 0; trial < 3; ++trial) {
-            SCOPED_TRACE(QStringLiteral("%1 writers, trial %2").arg(writers).arg(trial).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 writers, trial %2").arg(writers).arg(trial).toStdString());
             QTemporaryDir dir;
             ASSERT_TRUE(dir.isValid());
             const QString databaseFolder = dir.filePath(QStringLiteral("db/"));
@@ -121,10 +118,10 @@ TEST(ConcurrentExtract, WritersOnAnOlderDatabaseMakeOneBackupAndStoreEveryReport
                              dir.filePath(QStringLiteral("r0.rpt")));
                 ASSERT_TRUE(first.waitForFinished(60000));
                 ASSERT_EQ(first.exitCode(), 0);
-                queried(database, QStringLiteral(
-                                      "UPDATE TVDBControl SET ControlValue = '3.0.54' WHERE "
-                                      "ControlKey = 'version'; DROP TABLE HyperlinkFormatting; "
-                                      "SELECT 1"));
+                queried(database,
+                        QStringLiteral("UPDATE TVDBControl SET ControlValue = '3.0.54' WHERE "
+                                       "ControlKey = 'version'; DROP TABLE HyperlinkFormatting; "
+                                       "SELECT 1"));
                 ASSERT_EQ(queried(database, QStringLiteral("SELECT ControlValue FROM TVDBControl")),
                           QStringList{QStringLiteral("3.0.54")});
             }

@@ -755,17 +755,70 @@ TEST_F(DatabaseWriterTest, LongPathsStayApartAndAreFoundAgain) {
     expectConsistent();
 }
 
-TEST_F(DatabaseWriterTest, TwoObjectsShowingOneSubreportShareItsRows) {
-    auto report = sample("objects.rpt");
-    ASSERT_EQ(report->subReports.Count(), 2);
-    report->subReports.Item(2).report->reportFileName =
-        report->subReports.Item(1).report->reportFileName;
-    ASSERT_TRUE(write(*report));
-    ASSERT_TRUE(write(*report));
-    EXPECT_EQ(count(QStringLiteral("Reports")), 2);
-    EXPECT_EQ(column(QStringLiteral("SELECT count(DISTINCT SubReport_Report_Id) FROM "
-                                    "SubreportObjects")),
-              QStringList{QStringLiteral("1")});
+// Two objects that show one subreport share its rows. Two objects may name one subreport and hold
+// different designs, though: each design is stored, the second under the name numbered, and each
+// object links to its own. Written again, the report replaces every copy.
+TEST_F(DatabaseWriterTest, EachDesignOfASubreportNameIsStoredOnceAndLinkedToItsObjects) {
+    auto subreport = [](const char* text) {
+        return QStringLiteral(R"(<SubreportObject kind="5" subreportName="Inner"><Report>
+          <Database/><ExportOptions/><Areas><Area kind="4" name="D"><Sections><Section>
+          <ReportObjects><TextObject kind="2" name="T" text="%1"/></ReportObjects></Section>
+          </Sections></Area></Areas></Report></SubreportObject>)")
+            .arg(QLatin1StringView(text));
+    };
+    auto mainReport = [](const QStringList& objects) {
+        return (QStringLiteral(R"(<Report><Database/><ExportOptions/><Areas><Area kind="4"
+          name="D"><Sections><Section><ReportObjects>)") +
+                objects.join(QString()) +
+                QStringLiteral("</ReportObjects></Section></Sections></Area></Areas></Report>"))
+            .toUtf8();
+    };
+    struct Case {
+        const char* name;
+        QStringList objects;
+        QStringList storedNames;  // after the main report's path
+        QStringList links;        // of each object in turn, by the stored name
+    };
+    const Case cases[] = {
+        {"one design, shown twice",
+         {subreport("a"), subreport("a")},
+         {"", "|Inner"},
+         {"|Inner", "|Inner"}},
+        {"two designs of one name",
+         {subreport("a"), subreport("b"), subreport("a"), subreport("b")},
+         {"", "|Inner", "|Inner (2)"},
+         {"|Inner", "|Inner (2)", "|Inner", "|Inner (2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A main report of its own for each case, known by its stored path.
+        const QString main = dir.filePath(QString::fromLatin1(c.name));
+        auto report = loadReport(mainReport(c.objects), main);
+        for (int pass = 0; pass < 2; ++pass) ASSERT_TRUE(write(*report)) << runLog().toStdString();
+        auto ofMain = [&main](QStringList names) {
+            for (QString& name : names)
+                name = name.startsWith(main) ? name.mid(main.size()) : u'?' + name;
+            return names;
+        };
+        const QString reports = QStringLiteral(" WHERE r.ReportFileName LIKE ? ORDER BY ");
+        const QVariantList like{main + u'%'};
+        EXPECT_EQ(
+            ofMain(column("SELECT ReportFileName FROM Reports r" + reports + "Report_Id", like)),
+            c.storedNames);
+        EXPECT_EQ(ofMain(column("SELECT r.ReportFileName FROM SubreportObjects s JOIN Reports r "
+                                "ON r.Report_Id = s.SubReport_Report_Id" +
+                                    reports + "s.ReportObject_Id",
+                                like)),
+                  c.links);
+        // Each design as its object holds it, under the subreport's own name.
+        EXPECT_EQ(column("SELECT t.ObjectText FROM TextObjects t JOIN Reports r ON r.Report_Id = "
+                         "t.Report_Id" +
+                             reports + "r.Report_Id",
+                         like),
+                  c.storedNames.size() == 2 ? QStringList{"a"} : QStringList({"a", "b"}));
+        EXPECT_EQ(column("SELECT DISTINCT ReportName FROM Reports r" + reports + "1", like),
+                  QStringList({"Inner", QFileInfo(main).fileName()}));
+    }
     expectConsistent();
 }
 

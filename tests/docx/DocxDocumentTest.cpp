@@ -17,6 +17,8 @@
 #include "FullDiskSeam.h"
 #include "PngImage.h"
 #include "QtPrinters.h"
+#include "SlowXmlShapes.h"
+#include "Watchdog.h"
 
 using namespace tvdocx;
 
@@ -1240,6 +1242,34 @@ TEST_F(DocxTemplateTest, ABrokenTemplateIsRefusedWithTheReasonAndChangesNothing)
     Document document;
     QString error;
     EXPECT_FALSE(document.loadTemplateStyles(path(QStringLiteral("missing.dotx")), &error));
+}
+
+// A template part shaped to cost the parser far more than its size (a document type, deep,
+// wide, namespaces declared by the hundred thousand) is refused with the bound it breaks, before
+// it costs more than a plain part of its size; one that meets the bounds exactly is read.
+TEST_F(DocxTemplateTest, APartShapedToBeSlowIsRefusedWithTheBoundOrRead) {
+    const Watchdog watchdog("reading the shaped template parts", std::chrono::seconds(60));
+    for (const SlowXmlShape& shape : slowXmlShapes("w:styles", 2 << 20, 1, 1)) {
+        SCOPED_TRACE(shape.what);
+        const QString file = makeTemplate(
+            shape.prolog + "<w:styles xmlns:w=\"" + W.toUtf8() +
+            "\"><w:style w:type=\"paragraph\" w:styleId=\"Shaped\"><w:name w:val=\"Shaped\"/>"
+            "</w:style>" +
+            shape.body + "</w:styles>");
+        Document document;
+        QString error;
+        const bool loaded = document.loadTemplateStyles(file, &error);
+        if (!shape.refusal) {
+            EXPECT_TRUE(loaded) << error.toStdString();
+            EXPECT_TRUE(document.hasStyle(QStringLiteral("Shaped")));
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(error.startsWith(file + QStringLiteral(": styles ")) &&
+                    error.endsWith(QLatin1String(shape.refusal) + u')'))
+            << error.toStdString();
+        EXPECT_FALSE(document.hasStyle(QStringLiteral("Shaped")));
+    }
 }
 
 TEST_F(DocxDocumentTest, SavingReplacesAnEarlierFileAndReportsAFailure) {

@@ -18,6 +18,7 @@
 #include "ExtractDriver.h"
 #include "ExtractOptions.h"
 #include "RecordingReporter.h"
+#include "ScopedLocale.h"
 #include "ScopedTimeZone.h"
 #include "SettingsStore.h"
 #include "TestSupport.h"
@@ -52,8 +53,8 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
 // The locale, time zone and settings of a run pinned, messages caught.
 class TvdGolden : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    // English (United States) for the texts the tests expect; the earlier default comes back.
+    const ScopedLocale locale_{QLocale(QLocale::English, QLocale::UnitedStates)};
 
     // The case's report file, packed with its summary information when the case says so, and
     // given the case's modification time.

@@ -286,6 +286,52 @@ TEST_F(ReportOwnerWindow, TheKeyboardAddsAndRenamesOwners) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+// The button that Enter presses in the editor is the window's default one, so that the screen and
+// a screen reader show it; Save is not the default while the editor is closed. Whatever the answer
+// to its question, Delete leaves the focus in the owner list, as the other steps do: Enter there
+// must not close the window.
+TEST_F(ReportOwnerWindow, EnterPressesTheDefaultButtonAndDeleteKeepsTheFocusInTheList) {
+    programOptions().DBPath = dir.path() + u'/';
+    programOptions().UpdateDB = 1;
+    ReportOwnersWindow window;
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    auto* save = control<QPushButton>(window, "cmdRptOwnerSave");
+    const auto isDefault = [](QPushButton* button) {
+        return button->isDefault() &&
+               QAccessible::queryAccessibleInterface(button)->state().defaultButton;
+    };
+    EXPECT_FALSE(isDefault(save));
+    for (const char* name : {"Admin", "Ops", "Sales"}) {
+        control<QPushButton>(window, "cmdAddRptOwner")->click();
+        EXPECT_TRUE(isDefault(save));
+        ownerEdit(window)->setText(QLatin1String(name));
+        save->click();
+        EXPECT_FALSE(isDefault(save));
+    }
+    select(*ownerList(window), QStringLiteral("Admin"));
+    control<QPushButton>(window, "cmdModifyRptOwner")->click();
+    EXPECT_TRUE(isDefault(save));
+    control<QPushButton>(window, "cmdRptOwnerCancel")->click();
+    EXPECT_FALSE(isDefault(save));
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        answerYes = yes;
+        select(*ownerList(window), QStringLiteral("Ops"));
+        auto* deleteButton = control<QPushButton>(window, "cmdDeleteRptOwner");
+        deleteButton->setFocus(Qt::TabFocusReason);
+        pressKey(deleteButton, Qt::Key_Space);
+        ASSERT_EQ(QApplication::focusWidget(), ownerList(window));
+        EXPECT_EQ(entries(*ownerList(window)).contains(QStringLiteral("Ops")), !yes);
+        pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(window.isVisible());
+    }
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 // A screen reader names each box by its own label, not by the frame around it.
 TEST_F(ReportOwnerWindow, EachBoxIsNamedByItsLabel) {
     programOptions().DBPath = dir.path() + u'/';
@@ -530,6 +576,44 @@ TEST_F(TemplateWindow, TheKeyboardMakesANewProfile) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_EQ(entries(*control<QComboBox>(window, "cmbAvailableTemplates")),
               (QStringList{"Corporate", "Plain"}));
+}
+
+// In each step of a flow, the button that Enter presses is the window's default one: Next while
+// the template is still to be read, then Save; neither before a flow, where a button that holds
+// the focus is the one Enter presses.
+TEST_F(TemplateWindow, TheButtonEnterPressesIsTheDefaultOneInEachStep) {
+    TemplatesWindow window(dir.path());
+    window.show();
+    QApplication::processEvents();
+    auto* next = control<QPushButton>(window, "cmdNext");
+    auto* save = control<QPushButton>(window, "cmdSaveTemplate");
+    const auto defaults = [next, save] {
+        QStringList names;
+        for (QPushButton* button : {next, save})
+            if (button->isDefault() &&
+                QAccessible::queryAccessibleInterface(button)->state().defaultButton)
+                names << button->objectName();
+        return names;
+    };
+    EXPECT_EQ(defaults(), QStringList());
+    window.newTemplate();
+    EXPECT_EQ(defaults(), QStringList{next->objectName()});
+    control<QLineEdit>(window, "txtTemplateName")->setText(QStringLiteral("Corporate"));
+    control<QLineEdit>(window, "txtTemplatePath")->setText(source());
+    window.nextStep();
+    EXPECT_EQ(defaults(), QStringList{save->objectName()});
+    control<QComboBox>(window, "cmbTableStyle")->setCurrentIndex(0);
+    window.saveTemplate();
+    control<QComboBox>(window, "cmbAvailableTemplates")->setCurrentIndex(0);
+    window.copyTemplate();
+    EXPECT_EQ(defaults(), QStringList{save->objectName()});
+    window.cancelTemplateEdit();
+    window.modifyTemplate();
+    EXPECT_EQ(defaults(), QStringList{save->objectName()});
+    window.cancelTemplateEdit();
+    window.newTemplate();
+    EXPECT_EQ(defaults(), QStringList{next->objectName()});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 // At 1024x768, New Template makes the window taller: it is moved up to show it whole, buttons and

@@ -38,6 +38,7 @@
 #include "ProgramSettings.h"
 #include "QtPrinters.h"
 #include "ReportDiffWindow.h"
+#include "SummaryRing.h"
 #include "UtilitiesWindow.h"
 
 // Hands a key to the shortcuts as the keyboard does; true when a shortcut took it.
@@ -705,4 +706,21 @@ TEST_F(ReportDiffFromUtilities, AFailedComparisonKeepsThePrintoutOfWhatIsShown) 
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(diff.printableText()->toPlainText(), printed);
     EXPECT_GT(printed.count(u'\n'), 10);
+}
+
+// A block that fails part way is told in a box that names the report and the object, as the
+// command line names them; the comparison still shows what the blocks made.
+TEST_F(ReportDiffFromUtilities, ABlockThatFailsIsNamedByItsReportAndObject) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ring = dir.filePath(QStringLiteral("ring.rpt"));
+    QFile report(ring);
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write(summaryRingReport());
+    report.close();
+    compare(ring, sample("list.rpt"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Unable to compare the object 1 of section 1 of "
+                                                   "area 1 of Report: %1 (%2)")
+                                        .arg(ring, kSummaryRingReason)});
+    EXPECT_GT(named<QTableView>(window.diffWindow(), "grdDiff")->model()->rowCount(), 10);
 }

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
@@ -48,6 +50,12 @@
 #include "SettingsStore.h"
 #include "StatusWindow.h"
 #include "UtilitiesWindow.h"
+
+// Hands a key to the shortcuts as the keyboard does; true when a shortcut took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
 
 using namespace tav::core;
 using namespace tav::doctext;
@@ -737,6 +745,157 @@ TEST_F(UtilityWindow, TheKeyboardOpensTheSelectedResult) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Menu}) pressKey(list, key);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// The window system tells one press of the context menu key twice, as the key and as a request
+// for a context menu, in either order: the selected entry opens once a press. A right click opens
+// nothing; Enter opens once.
+TEST_F(UtilityWindow, OnePressOfTheMenuKeyOpensTheResultOnce) {
+    const QString made = out.filePath(QStringLiteral("made.tvd"));
+    QFile file(made);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    int opened = 0;
+    guiSeams().openUrl = [&](const QUrl&, const std::function<void()>&) { ++opened; };
+    ExtractResultsWindow& results = window->extractWindow();
+    results.setResults({made});
+    auto* list = control<QListWidget>(results, "lstExtract");
+    list->setCurrentRow(0);
+    const auto key = [list](Qt::Key pressed) {
+        QKeyEvent press(QEvent::KeyPress, pressed, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+    };
+    const auto menu = [list](QContextMenuEvent::Reason reason) {
+        QContextMenuEvent request(reason, QPoint(2, 2), list->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(list, &request);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        int opens;
+    } cases[] = {
+        {"request, then key", [&] { menu(QContextMenuEvent::Keyboard), key(Qt::Key_Menu); }, 1},
+        {"key, then request", [&] { key(Qt::Key_Menu), menu(QContextMenuEvent::Keyboard); }, 1},
+        {"key alone", [&] { key(Qt::Key_Menu); }, 1},
+        {"request alone", [&] { menu(QContextMenuEvent::Keyboard); }, 1},
+        {"right click", [&] { menu(QContextMenuEvent::Mouse); }, 0},
+        {"Enter", [&] { key(Qt::Key_Return); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int presses = 1; presses <= 2; ++presses) {
+            opened = 0;
+            for (int p = 0; p < presses; ++p) {
+                c.press();
+                // The next press comes in a later turn of the event loop.
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(opened, c.opens * presses);
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// Presses Alt and `key` where the focus is, as the keyboard does: the shortcuts first, then the
+// focused control; the click that a button shows is over before it returns.
+void pressAltKey(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const QString text(QChar(key).toLower());
+    if (!qt_sendShortcutOverrideEvent(focus, 0, key, Qt::AltModifier, text)) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::AltModifier, text);
+        QApplication::sendEvent(focus, &event);
+    }
+    for (int k = 0; k < 40; ++k) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+// The window that a utility's access key opens takes the focus, whichever utility it is, and its
+// own access keys then act in it: after Report Difference, Alt+C shows the changes and Alt+A all
+// lines, rather than running Cross Reference or opening Add Reports.
+TEST_F(UtilityWindow, TheWindowAUtilityOpensTakesTheFocus) {
+    window->show();
+    window->activateWindow();
+    window->addReports({sample("list.rpt"), sample("fields.rpt")});
+    QApplication::processEvents();
+    int asked = 0;
+    guiSeams().openFileNames = [&](QWidget*, const QString&, const QString&) {
+        ++asked;
+        return QStringList();
+    };
+    const struct {
+        UtilitiesWindow::Utility utility;
+        Qt::Key key;
+    } utilities[] = {{UtilitiesWindow::CrossReference, Qt::Key_C},
+                     {UtilitiesWindow::SiteSurvey, Qt::Key_S},
+                     {UtilitiesWindow::Extract, Qt::Key_X},
+                     {UtilitiesWindow::ReportDifference, Qt::Key_D}};
+    for (const auto& u : utilities) {
+        SCOPED_TRACE(u.utility);
+        reportList->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        pressAltKey(u.key);
+        ASSERT_EQ(window->currentUtility(), u.utility);
+        QWidget* results = u.utility == UtilitiesWindow::Extract ? &window->extractWindow()
+                           : u.utility == UtilitiesWindow::ReportDifference
+                               ? static_cast<QWidget*>(&window->diffWindow())
+                               : &window->gridWindow(u.utility);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(results->isAncestorOf(focus)) << focus->objectName().toStdString();
+        EXPECT_EQ(QApplication::activeWindow(), window.get());
+    }
+    ReportDiffWindow& diff = window->diffWindow();
+    pressAltKey(Qt::Key_C);
+    EXPECT_EQ(window->currentUtility(), UtilitiesWindow::ReportDifference);
+    EXPECT_FALSE(diff.results().allLines);
+    pressAltKey(Qt::Key_A);
+    EXPECT_TRUE(diff.results().allLines);
+    EXPECT_EQ(asked, 0);
+
+    // Kept results shown again in place of a new run take the focus too.
+    answerOk = false;
+    reportList->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    pressAltKey(Qt::Key_S);
+    EXPECT_EQ(questions.size(), 1);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(window->gridWindow(UtilitiesWindow::SiteSurvey).isAncestorOf(focus))
+        << focus->objectName().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// Each window that a menu opens takes the focus, at its first opening and when it is asked for
+// again.
+TEST_F(UtilityWindow, TheWindowAMenuOpensTakesTheFocus) {
+    programOptions().UpdateDB = 1;
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    const struct {
+        const char* action;
+        const char* opened;
+    } menus[] = {{"miFSettings", "TV020"},
+                 {"miFTemplates", "TVTemplates"},
+                 {"miFRptOwners", "TVRptOwner"},
+                 {"miHAbout", "TVAbout"}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.action);
+        for (int time = 0; time < 2; ++time) {
+            window->activateWindow();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), window.get());
+            control<QAction>(*window, m.action)->trigger();
+            QApplication::processEvents();
+            QWidget* active = QApplication::activeWindow();
+            ASSERT_NE(active, nullptr);
+            EXPECT_EQ(active->objectName(), QLatin1String(m.opened));
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && active->isAncestorOf(focus));
+        }
+    }
 }
 
 // The logon dialog and a failure's message belong to the run: while they are up, panel 1 still

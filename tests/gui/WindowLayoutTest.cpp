@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,11 +17,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -32,14 +39,17 @@
 #include "DocxDocument.h"
 #include "ExtractDriver.h"
 #include "ExtractOptions.h"
+#include "ExtractResultsWindow.h"
 #include "GuiSeams.h"
 #include "GuiTestSupport.h"
 #include "HelpWindow.h"
 #include "MiningSettingsWindow.h"
 #include "ProgramSettings.h"
 #include "ReportOwnersWindow.h"
+#include "ReportViewerWindow.h"
 #include "ResultGridWindow.h"
 #include "SettingsStore.h"
+#include "SplashWindow.h"
 #include "StatusWindow.h"
 #include "TemplatesWindow.h"
 #include "UtilitiesWindow.h"
@@ -104,6 +114,8 @@ protected:
 };
 
 TEST_F(WindowLayout, TheSettingsFormFitsItsOwnSizeOnBothTabs) {
+    // On a screen with room for its own size.
+    guiSeams().screenRoom = [](const QWidget*) { return QRect(0, 0, 1024, 768); };
     guiSeams().printerFonts = [] {
         return std::optional<QStringList>({"DejaVu Sans Condensed Bold Oblique", "Arial"});
     };
@@ -258,6 +270,8 @@ TEST_F(WindowLayout, TheTemplatesWindowShowsItsTextsWholeInEveryStep) {
 }
 
 TEST_F(WindowLayout, ResultWindowsOpenShowingTheirRowsAndWearTheProgramIcon) {
+    // On a screen with room for the window's size.
+    guiSeams().screenRoom = [](const QWidget*) { return QRect(0, 0, 1280, 1024); };
     UtilitiesWindow window;
     window.resize(1280, 800);
     window.show();
@@ -409,6 +423,189 @@ TEST(Manual, EveryLinkResolvesToAShippedFile) {
         if (page != QLatin1String("index.html")) {
             EXPECT_TRUE(reached.contains(page)) << page.toStdString();
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen reader that switches to a window of the program announces it as a window, by its
+// title; the windows inside the main window and the dialogs keep their own roles.
+TEST(AssistiveTechnology, EveryWindowOfItsOwnIsAnnouncedAsAWindowByItsTitle) {
+    HelpWindow help;
+    ReportViewerWindow viewer;
+    StatusWindow status;
+    UtilitiesWindow main;
+    AboutDialog about;
+    SplashWindow splash;
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+        QString name;
+    } cases[] = {
+        {&help, QAccessible::Window, QStringLiteral("Tavrin Help")},
+        {&viewer, QAccessible::Window, QStringLiteral("Tavrin Viewer")},
+        {&status, QAccessible::Window, QStringLiteral("Tavrin")},
+        {&main, QAccessible::Window, QStringLiteral("Tavrin")},
+        {&splash, QAccessible::Window, QString()},
+        {&about, QAccessible::Dialog, about.windowTitle()},
+        {&main.extractWindow(), QAccessible::Client, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widget->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), c.role);
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(face->text(QAccessible::Name), c.name);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where `widget` is cut short: by its window's edge, or by a frame or scroll area that holds it.
+// A control in a scroll area is first scrolled into view, as Tab brings it there.
+bool outOfReach(QWidget* widget) {
+    QWidget* window = widget->window();
+    for (QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w->parentWidget()); area && area->widget() == w)
+            area->ensureWidgetVisible(widget, 0, 0);
+    QApplication::processEvents();
+    for (QWidget* holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (!holder->rect().contains(QRect(widget->mapTo(holder, QPoint()), widget->size())))
+            return true;
+        if (holder == window) break;
+    }
+    return false;
+}
+
+// The program's windows that are shown, with all that is wrong with their place: a window that
+// leaves the room on the screen, a button or status bar that cannot be reached.
+QStringList windowsOutOfRoom(const QRect& room) {
+    QStringList faults;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip)
+            continue;
+        const QString name = window->objectName();
+        if (!room.contains(window->frameGeometry()))
+            faults << QStringLiteral("%1 at %2,%3 %4x%5")
+                          .arg(name)
+                          .arg(window->frameGeometry().x())
+                          .arg(window->frameGeometry().y())
+                          .arg(window->frameGeometry().width())
+                          .arg(window->frameGeometry().height());
+        QList<QWidget*> controls;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (!qobject_cast<QTabBar*>(button->parentWidget())) controls << button;
+        for (QStatusBar* bar : window->findChildren<QStatusBar*>()) controls << bar;
+        for (QWidget* control : controls)
+            if (control->window() == window && control->isVisible() && outOfReach(control))
+                faults << name + u' ' + control->objectName() + u' ' +
+                              control->property("text").toString();
+    }
+    return faults;
+}
+
+// Every window of the program, opened from the main window's menus as far into its steps as a
+// keyboard user goes, lies in the room its screen leaves for windows, with its buttons in reach:
+// in view, or brought there by its own scroll bar. It holds on any screen; the test below runs it
+// on the smallest and a common one.
+TEST_F(WindowLayout, EveryWindowLiesOnTheScreenWithItsButtonsInReach) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    if (const QString size = qEnvironmentVariable("TAV_SCREEN_SIZE"); !size.isEmpty()) {
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height()),
+                  size);
+    }
+    const QRect room = screen->availableGeometry();
+    programSettings().setStore(std::make_unique<SettingsStore>(
+        dir.filePath(QStringLiteral("Tavrin.conf")), QStringLiteral(TAV_RESOURCES "/")));
+    programOptions().UpdateDB = 1;
+    guiSeams().openUrl = [](const QUrl&, const std::function<void()>& failed) { failed(); };
+    guiSeams().printerFonts = [] { return std::optional<QStringList>(QStringList{"Arial"}); };
+
+    UtilitiesWindow main;
+    main.show();
+    QApplication::processEvents();
+    for (const char* menu :
+         {"miFRptOwners", "miFTemplates", "miFSettings", "miHelp", "miHAbout", "miRptList"}) {
+        main.findChild<QAction*>(QLatin1String(menu))->trigger();
+        QApplication::processEvents();
+    }
+    QString text = QStringLiteral("Creating new Tavrin database");
+    main.findChild<StatusWindow*>()->UpdateStatus(true, text);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    for (const char* name : {"TVUtility", "TV020", "TVTemplates", "TVRptOwner", "TVHelp", "TVAbout",
+                             "TVCRViewer", "TVMessage"}) {
+        QWidget* shown = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String(name) && window->isVisible()) shown = window;
+        EXPECT_NE(shown, nullptr) << name;
+    }
+    EXPECT_TRUE(windowsOutOfRoom(room).isEmpty())
+        << windowsOutOfRoom(room).join(u'\n').toStdString();
+
+    // The settings form's other tab; the editors' steps, which make their windows taller.
+    auto* settings = openWindow("TV020");
+    ASSERT_NE(settings, nullptr);
+    control<QTabWidget>(*settings, "SSTab1")->setCurrentIndex(1);
+    auto* templates = openWindow<TemplatesWindow>("TVTemplates");
+    ASSERT_NE(templates, nullptr);
+    templates->newTemplate();
+    control<QLineEdit>(*templates, "txtTemplateName")->setText(QStringLiteral("Corporate"));
+    const QString source = dir.filePath(QStringLiteral("Corp.dotx"));
+    ASSERT_TRUE(tvdocx::Document().save(source));
+    control<QLineEdit>(*templates, "txtTemplatePath")->setText(source);
+    templates->nextStep();
+    auto* owners = openWindow("TVRptOwner");
+    ASSERT_NE(owners, nullptr);
+    control<QPushButton>(*owners, "cmdAddRptOwner")->click();
+    for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(windowsOutOfRoom(room).isEmpty())
+        << windowsOutOfRoom(room).join(u'\n').toStdString();
+    // The windows go with the test.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != &main && window->isVisible()) window->close();
+}
+
+// The test above on screens of 800x600, the smallest the program is made for, and 1024x768: the
+// windows are opened in a run of their own on such a screen.
+TEST(ScreenSizes, EveryWindowFitsTheSmallestScreenAndACommonOne) {
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768)}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile config(dir.filePath(QStringLiteral("screen.json")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0,
+            "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toUtf8());
+        config.close();
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + config.fileName());
+        environment.insert(QStringLiteral("TAV_SCREEN_SIZE"), name);
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral(
+                "--gtest_filter=WindowLayout.EveryWindowLiesOnTheScreenWithItsButtonsInReach")});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const QString output = QString::fromUtf8(run.readAll());
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
     }
 }
 

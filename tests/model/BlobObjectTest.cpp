@@ -4,21 +4,10 @@
 
 #include "ChartFixture.h"
 #include "FieldFixtures.h"
+#include "ScopedLocale.h"
 #include "tvBlobObject.h"
 
 namespace {
-
-// Sets the default locale for one test and puts the earlier one back.
-class DefaultLocale {
-public:
-    explicit DefaultLocale(QLocale::Language language) { QLocale::setDefault(QLocale(language)); }
-    ~DefaultLocale() { QLocale::setDefault(saved_); }
-    DefaultLocale(const DefaultLocale&) = delete;
-    DefaultLocale& operator=(const DefaultLocale&) = delete;
-
-private:
-    QLocale saved_;
-};
 
 QByteArray blob(const QByteArray& attributes, const QByteArray& children = {}) {
     return "<BlobFieldObject kind='9' " + attributes + ">" + children + "</BlobFieldObject>";
@@ -27,7 +16,7 @@ QByteArray blob(const QByteArray& attributes, const QByteArray& children = {}) {
 }  // namespace
 
 TEST(BlobObject, CopiesFieldPlaceCroppingAndScaling) {
-    const DefaultLocale german(QLocale::German);
+    const ScopedLocale german{QLocale(QLocale::German)};
     ASSERT_EQ(QLocale().toString(0.5), u"0,5");
     const auto report = loadReport(ordersWithObjects(
         blob("name='Photo1' field='1:Orders.Photo' left='-5' top='6' width='700' height='800'"

@@ -3,6 +3,7 @@
 #include "ChartFixture.h"
 #include "FieldFixtures.h"
 #include "tvCrossTabObject.h"
+#include "tvGraphObject.h"
 
 namespace {
 
@@ -151,4 +152,26 @@ TEST(CrossTabObject, FailuresFailTheLoad) {
         EXPECT_EQ(loadError(ordersWithObjects(c.objects)), c.error);
         EXPECT_EQ(liveRuntimeObjects(), 0);
     }
+}
+
+// A summary of a chart or cross-tab over a field of a kind without a definition loads, its field
+// empty and its name without one, as every other user of such a field shows it; the summaries
+// beside it keep their names.
+TEST(CrossTabObject, ASummaryOverAFieldWithoutADefinitionLoadsWithoutAField) {
+    const QByteArray summaries =
+        "<SummaryFields>" + summaryItem(0, "2:Amount") +
+        "<SummaryField kind='3' summaryType='6'><summarizedField kind='0' name='Mystery'/>"
+        "</SummaryField></SummaryFields>";
+    const auto report = loadReport(ordersWithObjects(
+        "<CrossTabObject kind='8' name='CrossTab1'>" + summaries +
+        "</CrossTabObject><ChartObject kind='7' name='Graph1'>" + summaries + "</ChartObject>"));
+    EXPECT_EQ(liveRuntimeObjects(), 0);
+    const auto& crossTab = objectAt<tvCrossTabObject>(*report, 1);
+    const auto& chart = objectAt<tvGraphObject>(*report, 2);
+    EXPECT_EQ(definitionNames(crossTab.summaryFields),
+              QStringList({"CrossTab1-1: Sum of Amount", "CrossTab1-2: Count of "}));
+    EXPECT_EQ(definitionNames(chart.summaryFields),
+              QStringList({"Graph1-1: Sum of Amount", "Graph1-2: Count of "}));
+    EXPECT_EQ(crossTab.summaryFields.Item(2).summarizedField, nullptr);
+    EXPECT_EQ(chart.summaryFields.Item(2).summarizedField, nullptr);
 }

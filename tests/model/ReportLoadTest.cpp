@@ -408,8 +408,8 @@ TEST(DesignDocument, RefusesAnElementWithMoreAttributesThanAnyDesign) {
         QByteArray xml;
         long line;  // of the refused element; 0 when the document is read
     } cases[] = {
-        {"at the limit", "<Report" + attributes(1000) + "/>", 0},
-        {"beyond it", "<Report>\n<!-- <a b=c> -->\n<x" + attributes(1001) + "/></Report>", 3},
+        {"at the limit", "<Report" + attributes(256) + "/>", 0},
+        {"beyond it", "<Report>\n<!-- <a b=c> -->\n<x" + attributes(257) + "/></Report>", 3},
         {"equals signs elsewhere",
          "<Report><!--" + QByteArray(5000, '=') + "--><t><![CDATA[" + QByteArray(5000, '=') +
              "]]></t><u v='" + QByteArray(5000, '=') + "'/></Report>",
@@ -423,7 +423,7 @@ TEST(DesignDocument, RefusesAnElementWithMoreAttributesThanAnyDesign) {
         } catch (const rt::Error& e) {
             EXPECT_EQ(e.number(), rt::kErrBadDocument);
             EXPECT_EQ(e.description(),
-                      QStringLiteral("wide.xml: line %1: an element has more than 1000 attributes")
+                      QStringLiteral("wide.xml: line %1: an element has more than 256 attributes")
                           .arg(c.line));
         }
     }

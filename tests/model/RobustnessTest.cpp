@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <random>
 
+#include "SlowXmlShapes.h"
 #include "TestSupport.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -61,6 +63,50 @@ TEST(Robustness, DamagedSampleDesignsLoadOrFailCleanly) {
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(failed, 0);
+}
+
+// A design shaped to cost the reader far more than its size (deep, wide, a document type, or
+// namespaces declared by the hundred thousand) is refused with the bound it breaks, before it
+// costs more than a plain design of its size; one that meets the bounds exactly is read.
+TEST(Robustness, DesignsShapedToBeSlowAreRefusedWithTheBoundOrRead) {
+    const Watchdog watchdog("reading the shaped designs", std::chrono::seconds(60));
+    for (const SlowXmlShape& shape : slowXmlShapes("Report", 10 << 20, 0, 1)) {
+        SCOPED_TRACE(shape.what);
+        const QByteArray design =
+            shape.prolog + "<Report reportTitle=\"Shaped\">" + shape.body + "</Report>";
+        try {
+            const auto report = runtimeReport(design);
+            EXPECT_EQ(shape.refusal, nullptr);
+            EXPECT_EQ(report->text("reportTitle"), QStringLiteral("Shaped"));
+        } catch (const rt::Error& e) {
+            ASSERT_NE(shape.refusal, nullptr) << qPrintable(e.description());
+            EXPECT_EQ(e.number(), rt::kErrBadDocument);
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("fixture: line ")))
+                << qPrintable(e.description());
+            EXPECT_TRUE(e.description().endsWith(QLatin1String(shape.refusal)))
+                << qPrintable(e.description());
+        }
+    }
+}
+
+// Namespaces are no part of a design, and a design that declares some anyway reads as one
+// without them: an element's prefix is not part of its name, a declaration is no value, and a
+// prefixed attribute keeps its prefix.
+TEST(Robustness, NamespaceDeclarationsInADesignAreNoValues) {
+    const auto report = runtimeReport(
+        "<?xml version=\"1.0\"?>\n<d:Report xmlns=\"urn:plain\" xmlns:d=\"urn:design\" "
+        "reportTitle=\"Declared\" d:reportAuthor=\"Prefixed\"><Areas xmlns:x=\"urn:x\">"
+        "<d:Area kind=\"3\" name=\"Detail\" x:extra=\"1\"/></Areas></d:Report>");
+    EXPECT_EQ(report->text("reportTitle"), QStringLiteral("Declared"));
+    EXPECT_EQ(report->text("xmlns"), QString());
+    EXPECT_EQ(report->text("xmlns:d"), QString());
+    EXPECT_EQ(report->text("reportAuthor"), QString());
+    EXPECT_EQ(report->text("d:reportAuthor"), QStringLiteral("Prefixed"));
+    const auto areas = report->collection("Areas");
+    ASSERT_EQ(areas->count(), 1);
+    EXPECT_EQ(areas->item(1)->text("name"), QStringLiteral("Detail"));
+    EXPECT_EQ(areas->item(1)->text("xmlns:x"), QString());
+    EXPECT_EQ(areas->item(1)->text("x:extra"), QStringLiteral("1"));
 }
 
 }  // namespace

@@ -245,3 +245,155 @@ TEST(SaveFile, ProcessesSavingInOneFolderAtOnceNeverFailEachOther) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"list.tvd", "tvLog.txt"}));
 }
+
+// A file made read-only is kept, whoever runs the program: the save fails with the cause, as on
+// a full disk, at the open or at the commit after it was made read-only meanwhile. A writable
+// file, a new one and the file beside a read-only one are saved.
+TEST(SaveFile, AReadOnlyFileIsKeptAndTheCauseNamed) {
+    const struct {
+        const char* what;
+        mode_t mode;                 // of the target written beforehand; 0: none is there
+        bool viaLink = false;        // the target is a link to that file
+        const char* beside = nullptr;  // a read-only file of another name
+        bool kept = false;
+    } cases[] = {
+        {"read-only for all", 0444, false, nullptr, true},
+        {"read-only for its owner, nothing for others", 0400, false, nullptr, true},
+        {"a link to a read-only file", 0444, true, nullptr, true},
+        {"writable by its owner", 0644},
+        {"writable only", 0200},
+        {"no file yet", 0},
+        {"a read-only file of another name beside", 0644, false, "r.tvd.backup"},
+        {"a read-only file of the name in another case beside", 0644, false, "R.tvd"},
+    };
+    for (const auto& [name, save] : kSaves) {
+        // The commit's own check is the same for every kind of file.
+        const bool whole = &save == &kSaves[0].second;
+        for (const auto& c : cases) {
+            for (const bool atCommit : {false, true}) {
+                if (atCommit && !whole) continue;
+                SCOPED_TRACE(std::string(name) + ", " + c.what + (atCommit ? ", at the commit" : ""));
+                QTemporaryDir dir;
+                const QString path = dir.filePath(QStringLiteral("r.tvd"));
+                const QString file = c.viaLink ? dir.filePath(QStringLiteral("real.tvd")) : path;
+                if (c.mode) writeFile(file, "earlier file");
+                if (c.viaLink) {
+                    ASSERT_TRUE(QFile::link(file, path));
+                }
+                if (c.beside) writeFile(dir.filePath(QString::fromLatin1(c.beside)), "beside");
+                const auto makeReadOnly = [&] {
+                    if (c.mode) ::chmod(QFile::encodeName(file).constData(), c.mode);
+                    if (c.beside)
+                        ::chmod(QFile::encodeName(dir.filePath(QString::fromLatin1(c.beside)))
+                                    .constData(),
+                                0444);
+                };
+                QString error;
+                bool saved = false;
+                if (!atCommit) {
+                    makeReadOnly();
+                    saved = save(path, "saved", &error);
+                } else {
+                    rt::SaveFile late(path);
+                    ASSERT_TRUE(late.open(QIODevice::WriteOnly)) << late.errorString().toStdString();
+                    late.write("saved");
+                    makeReadOnly();
+                    saved = late.commit();
+                    error = late.errorString();
+                }
+                const QStringList left = QDir(dir.path()).entryList(
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                ::chmod(QFile::encodeName(file).constData(), 0644);
+                EXPECT_EQ(saved, !c.kept) << error.toStdString();
+                if (c.kept) {
+                    EXPECT_TRUE(error.contains(QStringLiteral("Permission denied")))
+                        << error.toStdString();
+                    EXPECT_EQ(readAll(file), "earlier file");
+                    EXPECT_TRUE(QFileInfo(path).isSymLink() == c.viaLink);
+                } else if (whole) {
+                    EXPECT_EQ(readAll(path), "saved");
+                }
+                if (c.beside) {
+                    EXPECT_EQ(readAll(dir.filePath(QString::fromLatin1(c.beside))), "beside");
+                }
+                // No new file is left beside them.
+                EXPECT_EQ(left.size(), (c.mode || !c.kept ? 1 : 0) + (c.viaLink ? 1 : 0) +
+                                           (c.beside ? 1 : 0))
+                    << left.join(u' ').toStdString();
+            }
+        }
+    }
+}
+
+// A folder is read whole once a run, not at every save; a killed run's leftover still goes at
+// the next save of its name, however it came: made or moved into the folder since it was read
+// (the folder changed), there already with another target's name, or held by a run that was
+// alive when the folder was read and killed since (the folder unchanged). Each also after a save
+// of another file changed the folder in between. Look-alike names and other targets' leftovers
+// stay.
+TEST(SaveFile, ALeftoverIsRemovedInAFolderReadEarlierInTheRun) {
+    const QString target = QStringLiteral("a.tvd");
+    const struct {
+        const char* what;
+        const char* leftover;
+        // Done before the folder is first read, and after; -1 from `before`: nothing to close.
+        std::function<int(const QString& folder, const QString& leftover)> before;
+        std::function<void(const QString& folder, const QString& leftover, int held)> after;
+    } cases[] = {
+        {"made since the folder was read", ".a.tvd.tavtmp-Kill01", nullptr,
+         [](const QString&, const QString& leftover, int) {
+             writeFile(leftover, "left by a killed run");
+         }},
+        {"of the short form, made since", ".tavtmp-Kill02", nullptr,
+         [](const QString&, const QString& leftover, int) {
+             writeFile(leftover, "left by a killed run");
+         }},
+        {"moved into the folder since", ".a.tvd.tavtmp-Kill03", nullptr,
+         [](const QString& folder, const QString& leftover, int) {
+             const QString elsewhere = folder + QStringLiteral("-elsewhere");
+             writeFile(elsewhere, "left by a killed run");
+             ASSERT_TRUE(QFile::rename(elsewhere, leftover));
+         }},
+        {"there when the folder was read, while another target was saved",
+         ".a.tvd.tavtmp-Kill04",
+         [](const QString&, const QString& leftover) {
+             writeFile(leftover, "left by a killed run");
+             return -1;
+         },
+         nullptr},
+        {"held by a live run when the folder was read, that run killed since",
+         ".a.tvd.tavtmp-Kill05",
+         [](const QString&, const QString& leftover) {
+             writeFile(leftover, "written by a live run");
+             const int held = ::open(QFile::encodeName(leftover).constData(), O_RDONLY);
+             ::flock(held, LOCK_EX);
+             return held;
+         },
+         [](const QString&, const QString&, int held) { ::close(held); }},
+    };
+    const QStringList lookAlikes{".a.tvd.tavtmp-Kill0", "a.tvd.tavtmp-Kill06",
+                                 ".b.tvd.tavtmp-Kill07", ".A.tvd.tavtmp-Kill08"};
+    for (const auto& c : cases) {
+        for (const bool anotherSaveBetween : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (anotherSaveBetween ? ", another save between" : ""));
+            QTemporaryDir dir;
+            const QString leftover = dir.filePath(QString::fromLatin1(c.leftover));
+            for (const QString& name : lookAlikes) writeFile(dir.filePath(name), "keep");
+            const int held = c.before ? c.before(dir.path(), leftover) : -1;
+            // The first save into the folder reads it: another target's, so that a leftover there
+            // already is not its own.
+            ASSERT_TRUE(rt::saveWhole(dir.filePath(QStringLiteral("first.tvd")), "first", nullptr));
+            if (c.before) {
+                EXPECT_TRUE(QFileInfo::exists(leftover));
+            }
+            if (c.after) c.after(dir.path(), leftover, held);
+            if (anotherSaveBetween) {
+                ASSERT_TRUE(rt::saveWhole(dir.filePath(QStringLiteral("c.tvd")), "c", nullptr));
+            }
+            ASSERT_TRUE(rt::saveWhole(dir.filePath(target), "saved", nullptr));
+            EXPECT_FALSE(QFileInfo::exists(leftover));
+            for (const QString& name : lookAlikes)
+                EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "Application.h"
 #include "CountingRuntime.h"
 #include "DesignDocument.h"
 #include "tvReport.h"
