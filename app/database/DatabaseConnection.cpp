@@ -53,6 +53,30 @@ bool tooLongForEngine(const QString& path) {
     return QFile::encodeName(full).size() > longestPathForEngine();
 }
 
+// lower() as the engine has it folds A to Z alone; the saved queries compare names with it, and a
+// field named in French or Greek is as much the user's as one named in English. Every letter is
+// folded here, and text of A to Z alone (nearly every name) without leaving the engine's bytes.
+void lowerEveryLetter(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const int size = sqlite3_value_bytes(arguments[0]);
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    QByteArray folded(text, size);
+    bool ascii = true;
+    for (char& c : folded) {
+        if (c & 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+    }
+    if (!ascii) folded = QString::fromUtf8(text, size).toLower().toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 // Qt's list of connections is by name: the connection's own address keeps its name apart from
@@ -81,6 +105,11 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
             throw failure(known && code > 0 ? code : SQLITE_CANTOPEN, error.text());
         }
         exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        const int folding = sqlite3_create_function_v2(
+            handle(), "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+            lowerEveryLetter, nullptr, nullptr, nullptr);
+        if (folding != SQLITE_OK)
+            throw failure(folding, QString::fromUtf8(sqlite3_errstr(folding)));
         // A report's rows touch pages all over the keys that begin with a field's number; a
         // cache that holds them keeps a growing file from being read again for every report.
         exec(QStringLiteral("PRAGMA cache_size = -65536"));
