@@ -28,12 +28,17 @@ void leaveMemoryUncounted() {
 
 // The engine opens the file and, whenever they exist, the files it keeps beside it (the rollback
 // journal, and the write-ahead log with its index) as plain files: a pipe or a device at one of
-// those names would hold it forever, waiting for a writer that never comes.
+// those names would hold it forever, waiting for a writer that never comes. The files beside it
+// are its own and never links: the engine refuses one with no word of which, and a link may
+// lead to a file of the user's. The database itself may be a link to the file.
 void refuseSpecialFiles(const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         const QString name = path + QLatin1String(suffix);
+        const QByteArray encoded = QFile::encodeName(name);
         struct stat status {};
-        if (::stat(QFile::encodeName(name).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        const int found =
+            *suffix ? ::lstat(encoded.constData(), &status) : ::stat(encoded.constData(), &status);
+        if (found == 0 && !S_ISREG(status.st_mode)) {
             throw DatabaseError(QStringLiteral("%1 is not a regular file").arg(name));
         }
     }
@@ -135,10 +140,14 @@ DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
                 .arg(text));
     }
     if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return DatabaseError(text);
+    return damaged(text);
+}
+
+DatabaseError DatabaseConnection::damaged(const QString& cause) const {
     return DatabaseError(
         QStringLiteral("The database file %1 is damaged (%2). Restore it from its latest backup "
                        "copy beside it, or move it aside so that a new one is made.")
-            .arg(path_, text));
+            .arg(path_, cause));
 }
 
 DatabaseError DatabaseConnection::failure(const QSqlError& error) const {
