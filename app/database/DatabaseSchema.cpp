@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "TextUtilities.h"
+
 namespace tav::database {
 
 namespace {
@@ -1249,14 +1251,9 @@ QStringList keyColumns(const char* columns) {
     return QString::fromLatin1(columns).split(QLatin1String(", "));
 }
 
-QString leftWhole(const QString& text, qsizetype length) {
-    if (length < text.size() && length > 0 && text[length - 1].isHighSurrogate()) --length;
-    return text.left(length);
-}
-
 QString fitText(const ColumnDef& column, const QString& text) {
     return column.type == ShortTextColumn && text.size() > column.definedSize
-               ? leftWhole(text, column.definedSize)
+               ? core::leftWholeCharacters(text, column.definedSize)
                : text;
 }
 
