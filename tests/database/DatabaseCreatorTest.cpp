@@ -6,9 +6,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "Clock.h"
 #include "DatabaseFixture.h"
@@ -650,4 +653,36 @@ TEST_F(DatabaseCreatorTest, SavedQueriesFindFieldsWhateverTheCaseOfTheirReferenc
             EXPECT_EQ(bytes(path()), updated);
         }
     }
+}
+
+// Writers opening a file whose queries an earlier build made, all at once: one makes them anew
+// under the write lock, the others wait and find them current; none fails.
+TEST_F(DatabaseCreatorTest, WritersOpeningAtOnceBringTheQueriesUpToDateOnce) {
+    ASSERT_TRUE(CreateDatabase(path(), progress));
+    {
+        DatabaseConnection db(path());
+        putEarlierQueries(db);
+    }
+    constexpr int kWriters = 4;
+    std::array<bool, kWriters> opened{};
+    std::array<QStringList, kWriters> told;
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.emplace_back([&, i] {
+            DatabaseProgress own;
+            own.message = [&told, i](const QString& text, const QString&) { told[i] << text; };
+            opened[i] = OpenAndUpgradeDatabase(path(), own);
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    for (int i = 0; i < kWriters; ++i) {
+        EXPECT_TRUE(opened[i]) << told[i].join(u'\n').toStdString();
+        EXPECT_TRUE(told[i].isEmpty()) << told[i].join(u'\n').toStdString();
+    }
+    QStringList expected;
+    for (const ViewDef& view : schemaViews()) expected << QLatin1String(view.sql);
+    QStringList live = viewNames(path(), "sql");
+    expected.sort();
+    live.sort();
+    EXPECT_EQ(text(live), text(expected));
 }
