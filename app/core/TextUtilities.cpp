@@ -1,5 +1,6 @@
 #include "TextUtilities.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 #include "tvTypes.h"
@@ -29,6 +30,24 @@ QString reportFileName(const QString& reportPath) { return tvFileName(reportPath
 
 QString reportStem(const QString& fileName) {
     return fileName.left(std::max<qsizetype>(0, fileName.size() - 4));
+}
+
+QString leftWholeCharacters(const QString& text, qsizetype length) {
+    if (length >= text.size()) return text;
+    if (length <= 0) return QString(QLatin1String(""));
+    // Whether a cut at `length` falls between two characters depends on the text before it and
+    // on the code point at it (two code units at most): the text after that is never read, so a
+    // long text costs no more than its kept part.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(),
+                               std::min(text.size(), length + 2));
+    finder.setPosition(length);
+    qsizetype cut = finder.isAtBoundary() ? length : finder.toPreviousBoundary();
+    if (cut <= 0) {
+        // One character longer than the whole limit: its code points are all that can be kept.
+        cut = length;
+        if (text[cut - 1].isHighSurrogate()) --cut;
+    }
+    return text.left(cut);
 }
 
 namespace {

@@ -21,6 +21,12 @@ QString reportFileName(const QString& reportPath);
 // The stem of a report file name: the name less its last 4 characters (".rpt").
 QString reportStem(const QString& fileName);
 
+// The longest beginning of `text` of at most `length` code units that ends between two
+// characters as a reader sees them: a letter keeps its accents, an emoji sequence, a flag and a
+// CR LF stay whole or go whole. Only a single such character longer than `length` is cut
+// between its code points, never inside a surrogate pair.
+QString leftWholeCharacters(const QString& text, qsizetype length);
+
 // `text` with its control characters (C0, DEL and C1) shown: a NUL as \0, a TAB as \t, a line
 // feed as \n, a carriage return as \r, any other as \x and two hexadecimal digits. A name or a
 // text quoted from a file thus stays on its line of a message or of the run log, and one

@@ -30,12 +30,17 @@ void leaveMemoryUncounted() {
 
 // The engine opens the file and, whenever they exist, the files it keeps beside it (the rollback
 // journal, and the write-ahead log with its index) as plain files: a pipe or a device at one of
-// those names would hold it forever, waiting for a writer that never comes.
+// those names would hold it forever, waiting for a writer that never comes. The files beside it
+// are its own and never links: the engine refuses one with no word of which, and a link may
+// lead to a file of the user's. The database itself may be a link to the file.
 void refuseSpecialFiles(const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         const QString name = path + QLatin1String(suffix);
+        const QByteArray encoded = QFile::encodeName(name);
         struct stat status {};
-        if (::stat(QFile::encodeName(name).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        const int found =
+            *suffix ? ::lstat(encoded.constData(), &status) : ::stat(encoded.constData(), &status);
+        if (found == 0 && !S_ISREG(status.st_mode)) {
             throw DatabaseError(QStringLiteral("%1 is not a regular file").arg(name));
         }
     }
@@ -53,6 +58,30 @@ bool tooLongForEngine(const QString& path) {
     const QString folder = info.dir().canonicalPath();
     const QString full = (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
     return QFile::encodeName(full).size() > longestPathForEngine();
+}
+
+// lower() as the engine has it folds A to Z alone; the saved queries compare names with it, and a
+// field named in French or Greek is as much the user's as one named in English. Every letter is
+// folded here, and text of A to Z alone (nearly every name) without leaving the engine's bytes.
+void lowerEveryLetter(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const int size = sqlite3_value_bytes(arguments[0]);
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    QByteArray folded(text, size);
+    bool ascii = true;
+    for (char& c : folded) {
+        if (c & 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+    }
+    if (!ascii) folded = QString::fromUtf8(text, size).toLower().toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -86,6 +115,11 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
             throw failure(known && code > 0 ? code : SQLITE_CANTOPEN, error.text());
         }
         exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        const int folding = sqlite3_create_function_v2(
+            handle(), "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+            lowerEveryLetter, nullptr, nullptr, nullptr);
+        if (folding != SQLITE_OK)
+            throw failure(folding, QString::fromUtf8(sqlite3_errstr(folding)));
         // A report's rows touch pages all over the keys that begin with a field's number; a
         // cache that holds them keeps a growing file from being read again for every report.
         exec(QStringLiteral("PRAGMA cache_size = -65536"));
@@ -111,10 +145,14 @@ DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
                 .arg(text));
     }
     if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return DatabaseError(text);
+    return damaged(text);
+}
+
+DatabaseError DatabaseConnection::damaged(const QString& cause) const {
     return DatabaseError(
         QStringLiteral("The database file %1 is damaged (%2). Restore it from its latest backup "
                        "copy beside it, or move it aside so that a new one is made.")
-            .arg(path_, text));
+            .arg(path_, cause));
 }
 
 DatabaseError DatabaseConnection::failure(const QSqlError& error) const {

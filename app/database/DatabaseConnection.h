@@ -94,6 +94,10 @@ public:
     // completed.
     bool isEmpty();
 
+    // The failure of a file that does not hold what it should, with `cause`: named as damaged,
+    // with the way back.
+    DatabaseError damaged(const QString& cause) const;
+
 private:
     // Lets go of the statements and the file, and takes the connection out of Qt's list.
     void close() noexcept;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
@@ -311,6 +312,28 @@ void CreateIndexes(DatabaseConnection& db) {
     }
 }
 
+// The saved queries as this program phrases them. A file made or upgraded by an earlier build
+// holds earlier phrasings (names compared with their case): each query whose statement is not
+// this build's own is made anew. Queries hold no rows, so nothing of the file's data changes; a
+// file whose queries are current is not written at all. Run inside the write transaction, so a
+// second process opening the file at once finds them current.
+void UpdateViews(DatabaseConnection& db) {
+    QSqlQuery existing =
+        db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"));
+    QHash<QString, QString> stored;
+    while (existing.next())
+        stored.insert(existing.value(0).toString(), existing.value(1).toString());
+    existing.finish();
+    for (const ViewDef& view : schemaViews()) {
+        const QString name = QLatin1String(view.name);
+        const QString sql = QLatin1String(view.sql);
+        const auto found = stored.constFind(name);
+        if (found != stored.cend() && *found == sql) continue;
+        if (found != stored.cend()) db.exec(QStringLiteral("DROP VIEW \"%1\"").arg(name));
+        db.exec(sql);
+    }
+}
+
 // The old ConditionalFormulas held one formula per report object, keyed without a number of its
 // own. Each row comes back numbered across the table, with no area and section, and without an
 // object when its object is gone. The texts are bound, so they come back exactly as they were.
@@ -388,7 +411,6 @@ void createSchema(DatabaseConnection& db, const DatabaseProgress& progress) {
     showStatus(progress, true, QStringLiteral("Creating new Tavrin database"));
     for (const TableDef& table : schemaTables()) db.exec(createTableSql(table));
     setVersion(db, QLatin1String(kCurrentVersion), QStringLiteral("I"));
-    for (const ViewDef& view : schemaViews()) db.exec(QLatin1String(view.sql));
 }
 
 // Brings the file to the current version; a file of a later version than this program's is left
@@ -440,7 +462,11 @@ bool prepareDatabase(const QString& path, bool mayCreate, const DatabaseProgress
                 newer = upgrade(db, path, progress, backedUp);
                 if (!newer) AllowMissingFields(db, path, progress, backedUp);
             }
-            if (!newer) CreateIndexes(db);
+            // A new file gets its saved queries here too, after its tables.
+            if (!newer) {
+                CreateIndexes(db);
+                UpdateViews(db);
+            }
             db.commit();
         } catch (const DatabaseError&) {
             db.rollback();

@@ -13,6 +13,13 @@ DatabaseReader::~DatabaseReader() = default;
 bool DatabaseReader::open(const QString& path, QString* error) {
     try {
         connection_ = std::make_unique<DatabaseConnection>(path);
+        // Every version of the documentation database has held its reports' table; a file
+        // without it (empty, or the table gone) holds no documentation to show.
+        if (!connection_->hasTable(QStringLiteral("Reports"))) {
+            throw connection_->damaged(connection_->isEmpty()
+                                           ? QStringLiteral("it holds no tables")
+                                           : QStringLiteral("it holds no table Reports"));
+        }
         return true;
     } catch (const DatabaseError& failure) {
         connection_.reset();

@@ -19,7 +19,8 @@ public:
     DatabaseReader(const DatabaseReader&) = delete;
     DatabaseReader& operator=(const DatabaseReader&) = delete;
 
-    // Opens the existing file at `path`.
+    // Opens the existing file at `path`; one that holds no documentation database is named as
+    // damaged.
     bool open(const QString& path, QString* error);
     // The columns of a table or saved query, in order; empty when there is none of that name.
     QStringList columns(const QString& table);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "TextUtilities.h"
+
 namespace tav::database {
 
 namespace {
@@ -1098,6 +1100,9 @@ constexpr TableDef kTables[] = {
 
 // The saved queries. Those that prompted for a value return the rows of every report instead and
 // carry the prompted value as a column (Report_Id, or the field's Name), which callers filter on.
+// Names are found in formulas and compared ignoring case, as the file's first engine did: a
+// formula may spell a field {t.amount} where the table says T.Amount. The program's connections
+// fold every letter in lower(); another reader of the file folds at least A to Z.
 constexpr ViewDef kViews[] = {
     {"AllDatabaseFieldsUsedInReport",
      "CREATE VIEW AllDatabaseFieldsUsedInReport AS "
@@ -1106,7 +1111,8 @@ constexpr ViewDef kViews[] = {
      "DatabaseFields.TableAliasName, Reports.Report_Id "
      "FROM Fields INNER JOIN DatabaseFields ON Fields.Report_Id = DatabaseFields.Report_Id "
      "INNER JOIN Reports ON DatabaseFields.Report_Id = Reports.Report_Id "
-     "WHERE Fields.Kind IN (5, 3) AND instr(Fields.Name, DatabaseFields.Name) <> 0 "
+     "WHERE Fields.Kind IN (5, 3) "
+     "AND instr(lower(Fields.Name), lower(DatabaseFields.Name)) <> 0 "
      "UNION "
      "SELECT Reports.ReportName, DatabaseFields.DatabaseFieldDisplayName, "
      "DatabaseFields.DatabaseFieldName, DatabaseFields.NumberOfBytes, DatabaseFields.ValueType, "
@@ -1120,23 +1126,23 @@ constexpr ViewDef kViews[] = {
      "DatabaseFields.DatabaseFieldName, DatabaseFields.NumberOfBytes, DatabaseFields.ValueType, "
      "DatabaseFields.TableAliasName, Reports.Report_Id "
      "FROM DatabaseFields INNER JOIN Reports ON DatabaseFields.Report_Id = Reports.Report_Id "
-     "WHERE instr(Reports.RecordSelectionFormula, DatabaseFields.Name) <> 0 "
+     "WHERE instr(lower(Reports.RecordSelectionFormula), lower(DatabaseFields.Name)) <> 0 "
      "UNION "
      "SELECT Reports.ReportName, DatabaseFields.DatabaseFieldDisplayName, "
      "DatabaseFields.DatabaseFieldName, DatabaseFields.NumberOfBytes, DatabaseFields.ValueType, "
      "DatabaseFields.TableAliasName, Reports.Report_Id "
      "FROM DatabaseFields INNER JOIN Reports ON DatabaseFields.Report_Id = Reports.Report_Id "
-     "WHERE instr(Reports.GroupSelectionFormula, DatabaseFields.Name) <> 0 "
+     "WHERE instr(lower(Reports.GroupSelectionFormula), lower(DatabaseFields.Name)) <> 0 "
      "UNION "
      "SELECT Reports.ReportName, DatabaseFields.DatabaseFieldDisplayName, "
      "DatabaseFields.DatabaseFieldName, DatabaseFields.NumberOfBytes, DatabaseFields.ValueType, "
      "DatabaseFields.TableAliasName, Reports.Report_Id "
      "FROM DatabaseFields INNER JOIN Reports ON DatabaseFields.Report_Id = Reports.Report_Id "
      "INNER JOIN FormulaFields ON Reports.Report_Id = FormulaFields.Report_Id "
-     "WHERE instr(FormulaFields.FormulaText, DatabaseFields.Name) <> 0"},
+     "WHERE instr(lower(FormulaFields.FormulaText), lower(DatabaseFields.Name)) <> 0"},
     {"ReportsWhereFieldIsUsed",
      "CREATE VIEW ReportsWhereFieldIsUsed AS "
-     "SELECT Fields.Name, Reports.ReportFileName "
+     "SELECT Fields.Name COLLATE NOCASE AS Name, Reports.ReportFileName "
      "FROM Reports INNER JOIN Fields ON Reports.Report_Id = Fields.Report_Id"},
     {"TextObjectsUsedInReport",
      "CREATE VIEW TextObjectsUsedInReport AS "
@@ -1170,7 +1176,7 @@ constexpr ViewDef kViews[] = {
      "dbf.NumberOfBytes, dbf.ValueType, dbf.TableAliasName, r.Report_Id, 'Ref' AS Reference "
      "FROM Fields f, DatabaseFields dbf, Reports r "
      "WHERE f.Report_Id = dbf.Report_Id AND dbf.Report_Id = r.Report_Id AND f.Kind IN (5, 3) "
-     "AND instr(f.Name, dbf.Name) <> 0 "
+     "AND instr(lower(f.Name), lower(dbf.Name)) <> 0 "
      "UNION "
      "SELECT r.ReportName, dbf.DatabaseFieldDisplayName, dbf.DatabaseFieldName, "
      "dbf.NumberOfBytes, dbf.ValueType, dbf.TableAliasName, r.Report_Id, 'Field' "
@@ -1181,18 +1187,20 @@ constexpr ViewDef kViews[] = {
      "SELECT r.ReportName, dbf.DatabaseFieldDisplayName, dbf.DatabaseFieldName, "
      "dbf.NumberOfBytes, dbf.ValueType, dbf.TableAliasName, r.Report_Id, 'Selection' "
      "FROM DatabaseFields dbf, Reports r "
-     "WHERE dbf.Report_Id = r.Report_Id AND instr(r.RecordSelectionFormula, dbf.Name) <> 0 "
+     "WHERE dbf.Report_Id = r.Report_Id "
+     "AND instr(lower(r.RecordSelectionFormula), lower(dbf.Name)) <> 0 "
      "UNION "
      "SELECT r.ReportName, dbf.DatabaseFieldDisplayName, dbf.DatabaseFieldName, "
      "dbf.NumberOfBytes, dbf.ValueType, dbf.TableAliasName, r.Report_Id, 'Group' "
      "FROM DatabaseFields dbf, Reports r "
-     "WHERE dbf.Report_Id = r.Report_Id AND instr(r.GroupSelectionFormula, dbf.Name) <> 0 "
+     "WHERE dbf.Report_Id = r.Report_Id "
+     "AND instr(lower(r.GroupSelectionFormula), lower(dbf.Name)) <> 0 "
      "UNION "
      "SELECT r.ReportName, dbf.DatabaseFieldDisplayName, dbf.DatabaseFieldName, "
      "dbf.NumberOfBytes, dbf.ValueType, dbf.TableAliasName, r.Report_Id, 'Formula' "
      "FROM DatabaseFields dbf, Reports r, FormulaFields ff "
      "WHERE dbf.Report_Id = r.Report_Id AND r.Report_Id = ff.Report_Id "
-     "AND instr(ff.FormulaText, dbf.Name) <> 0"},
+     "AND instr(lower(ff.FormulaText), lower(dbf.Name)) <> 0"},
 };
 
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
@@ -1243,14 +1251,9 @@ QStringList keyColumns(const char* columns) {
     return QString::fromLatin1(columns).split(QLatin1String(", "));
 }
 
-QString leftWhole(const QString& text, qsizetype length) {
-    if (length < text.size() && length > 0 && text[length - 1].isHighSurrogate()) --length;
-    return text.left(length);
-}
-
 QString fitText(const ColumnDef& column, const QString& text) {
     return column.type == ShortTextColumn && text.size() > column.definedSize
-               ? leftWhole(text, column.definedSize)
+               ? core::leftWholeCharacters(text, column.definedSize)
                : text;
 }
 

@@ -112,7 +112,7 @@ QString storedPathText(const QString& path) {
         QLatin1Char('~') +
         QString::fromLatin1(
             QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-    return leftWhole(path, column.definedSize - digest.size()) + digest;
+    return leftWholeCharacters(path, column.definedSize - digest.size()) + digest;
 }
 
 // A number that the model keeps as text: whole numbers as integers, others with their fraction.
@@ -142,7 +142,7 @@ QString distinctName(const ColumnDef& column, const QString& name, QSet<QString>
     QString distinct = stored;
     for (int n = 2; taken.contains(distinct); ++n) {
         const QString number = QStringLiteral(" (%1)").arg(n);
-        distinct = leftWhole(stored, column.definedSize - number.size()) + number;
+        distinct = leftWholeCharacters(stored, column.definedSize - number.size()) + number;
     }
     taken.insert(distinct);
     return distinct == stored ? name : distinct;
@@ -862,7 +862,7 @@ void DatabaseWriter::fillReportObjects(qint32 areaId, qint32 sectionId,
                                  {"Section_Id", sectionId},
                                  {"ReportObject_Id", objectId},
                                  {"Kind", GetObjectKindText(object.kind)},
-                                 {"Name", leftWhole(object.objectName, kObjectNameLength)}});
+                                 {"Name", leftWholeCharacters(object.objectName, kObjectNameLength)}});
         fillReportObjectDetails(objectId, object);
     }
 }
@@ -888,7 +888,7 @@ void DatabaseWriter::fillReportObjectDetails(qint32 objectId, const tvIReportObj
                               {"Width", object.position.width}});
     if (const auto* text = dynamic_cast<const tvTextObject*>(&object)) {
         ownRow("TextObjects", {{"Name", text->objectName},
-                               {"ObjectText", leftWhole(text->text, kObjectNameLength)}});
+                               {"ObjectText", leftWholeCharacters(text->text, kObjectNameLength)}});
         formulas(text->ConditionalFormulas);
         fillBorderFormatting(objectId, text->borderFormatting);
         fillCommonFormatting(objectId, text->commonFormatting);

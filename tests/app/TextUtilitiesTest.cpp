@@ -55,6 +55,49 @@ TEST(TextUtilities, ReplaceTextReplacesLeftToRightWithoutRescanning) {
     }
 }
 
+// A cut keeps what a reader sees as one character whole, within the limit in code units.
+TEST(TextUtilities, ACutKeepsCharactersWholeAsAReaderSeesThem) {
+    const QString accent = QString::fromUtf8("e\xCC\x81");       // e and a combining acute
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // two code units
+    const QString family =
+        QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");  // 5 units
+    const QString flags =
+        QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+    const struct {
+        const char* name;
+        QString text;
+        qsizetype limit;
+        QString kept;
+    } cases[] = {
+        {"plain text cut at the limit", QStringLiteral("abcdef"), 3, QStringLiteral("abc")},
+        {"a text of the limit", QStringLiteral("abc"), 3, QStringLiteral("abc")},
+        {"a shorter text", QStringLiteral("abc"), 9, QStringLiteral("abc")},
+        {"no room", QStringLiteral("abc"), 0, QStringLiteral("")},
+        {"an accent across the end", QStringLiteral("caf") + accent + QStringLiteral("s"), 4,
+         QStringLiteral("caf")},
+        {"an accent at the end", QStringLiteral("caf") + accent + QStringLiteral("s"), 5,
+         QStringLiteral("caf") + accent},
+        {"a surrogate pair across the end", QStringLiteral("x") + pair + QStringLiteral("y"), 2,
+         QStringLiteral("x")},
+        {"a surrogate pair at the end", QStringLiteral("x") + pair + QStringLiteral("y"), 3,
+         QStringLiteral("x") + pair},
+        {"a joined emoji across the end", QStringLiteral("x") + family, 5, QStringLiteral("x")},
+        {"a joined emoji at the end", QStringLiteral("x") + family + QStringLiteral("y"), 6,
+         QStringLiteral("x") + family},
+        {"a second flag across the end", flags, 7, flags.left(4)},
+        {"CR LF across the end", QStringLiteral("ab\r\ncd"), 3, QStringLiteral("ab")},
+        {"CR LF at the end", QStringLiteral("ab\r\ncd"), 4, QStringLiteral("ab\r\n")},
+        // A single character longer than the limit keeps what fits of its code points.
+        {"one character over the limit", accent + accent, 1, QStringLiteral("e")},
+        {"a flag over the limit", flags, 3, flags.left(2)},
+    };
+    for (const auto& c : cases) {
+        const QString kept = leftWholeCharacters(c.text, c.limit);
+        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_LE(kept.size(), c.limit) << c.name;
+    }
+}
+
 TEST(TextUtilities, PositionsAndCountsGoBeyond16Bits) {
     const qsizetype fields = 70000;
     QString text;

@@ -2,11 +2,16 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "Clock.h"
 #include "DatabaseFixture.h"
@@ -29,10 +34,12 @@ QStringList goldenSchema() {
 // Lines as one text, so that a failure shows the lines that differ.
 std::string text(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
 
-QStringList viewNames(const QString& path) {
+// The saved queries' names, or another column of theirs (their statements: "sql").
+QStringList viewNames(const QString& path, const char* column = "name") {
     DatabaseConnection db(path);
-    QSqlQuery views = db.exec(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY rowid"));
+    QSqlQuery views =
+        db.exec(QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'view' ORDER BY rowid")
+                    .arg(QLatin1String(column)));
     QStringList names;
     while (views.next()) names << views.value(0).toString();
     return names;
@@ -485,4 +492,197 @@ TEST_F(DatabaseCreatorTest, OpeningFailuresAreToldApartFromTheUpgrade) {
         EXPECT_EQ(error.contains(QLatin1String("Restore it from its latest backup copy")),
                   c.fault != Locked);
     }
+}
+
+namespace {
+
+// The saved queries as builds before this one phrased them: names found with their case.
+void putEarlierQueries(DatabaseConnection& db) {
+    for (const ViewDef& view : schemaViews()) {
+        QString sql = QLatin1String(view.sql);
+        sql.replace(QRegularExpression(QStringLiteral("instr\\(lower\\(([\\w.]+)\\), "
+                                                      "lower\\(([\\w.]+)\\)\\)")),
+                    QStringLiteral("instr(\\1, \\2)"));
+        sql.remove(QStringLiteral(" COLLATE NOCASE AS Name"));
+        db.exec(QStringLiteral("DROP VIEW IF EXISTS ") + QLatin1String(view.name));
+        db.exec(sql);
+    }
+}
+
+// One report whose database field is `field` and whose every piece (group name and summary
+// fields, selection formulas, a formula) spells it `reference`.
+void putReportReferringTo(DatabaseConnection& db, const QString& field, const QString& reference) {
+    db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    const QString braced = QLatin1Char('{') + reference + QLatin1Char('}');
+    insertRow(
+        db, QStringLiteral("Reports"),
+        {{QStringLiteral("Report_Id"), 1},
+         {QStringLiteral("ReportName"), QStringLiteral("Sales")},
+         {QStringLiteral("ReportFileName"), QStringLiteral("sales.rpt")},
+         {QStringLiteral("RecordSelectionFormula"), braced + QLatin1String(" > 0")},
+         {QStringLiteral("GroupSelectionFormula"), QStringLiteral("Sum (%1) > 9").arg(braced)}});
+    const std::pair<QString, int> fields[] = {{field, 1},
+                                              {QStringLiteral("Group #1: ") + reference, 5},
+                                              {QStringLiteral("Sum of ") + braced, 3}};
+    int id = 0;
+    for (const auto& [name, kind] : fields) {
+        insertRow(db, QStringLiteral("Fields"),
+                  {{QStringLiteral("Report_Id"), 1},
+                   {QStringLiteral("Field_Id"), ++id},
+                   {QStringLiteral("Name"), name},
+                   {QStringLiteral("Kind"), kind}});
+    }
+    insertRow(db, QStringLiteral("DatabaseFields"),
+              {{QStringLiteral("Report_Id"), 1},
+               {QStringLiteral("Field_Id"), 1},
+               {QStringLiteral("Name"), field},
+               {QStringLiteral("DatabaseFieldName"), field.section(u'.', 1)},
+               {QStringLiteral("TableAliasName"), field.section(u'.', 0, 0)}});
+    insertRow(db, QStringLiteral("FormulaFields"),
+              {{QStringLiteral("Report_Id"), 1},
+               {QStringLiteral("Field_Id"), 9},
+               {QStringLiteral("Name"), QStringLiteral("Twice")},
+               {QStringLiteral("FormulaText"), braced + QLatin1String(" * 2")}});
+}
+
+// Every row that the saved queries answer for the report, sorted, each with its query's name;
+// ReportsWhereFieldIsUsed asked for the field as `asked`.
+QStringList savedQueryRows(const QString& path, const QString& asked) {
+    DatabaseConnection db(path);
+    const QString statements[] = {
+        QStringLiteral("SELECT 'All', * FROM AllDatabaseFieldsUsedInReport WHERE Report_Id = 1"),
+        QStringLiteral("SELECT 'Used', * FROM ReportsWhereFieldIsUsed WHERE Name = ?"),
+        QStringLiteral("SELECT 'CrossRef', * FROM viewReportColumnCrossRef")};
+    QStringList rows;
+    for (const QString& sql : statements) {
+        QSqlQuery query = db.exec(sql, sql.contains(u'?') ? QVariantList{asked} : QVariantList{});
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i) values << query.value(i).toString();
+            rows << values.join(u'|');
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
+// Every row of the tables that the report filled, as text.
+QStringList reportRows(const QString& path) {
+    DatabaseConnection db(path);
+    QStringList rows;
+    for (const char* table : {"Reports", "Fields", "DatabaseFields", "FormulaFields"}) {
+        QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+        while (query.next()) {
+            QStringList values{QLatin1String(table)};
+            for (int i = 0; i < query.record().count(); ++i) values << query.value(i).toString();
+            rows << values.join(u'|');
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The saved queries find a field however a formula spells its letters' case, in a new file, in
+// one upgraded from the release before the control table, and in a file of this version whose
+// queries an earlier build made: those are made anew when the file is opened, rows untouched.
+TEST_F(DatabaseCreatorTest, SavedQueriesFindFieldsWhateverTheCaseOfTheirReferences) {
+    enum Origin { NewFile, OldRelease, EarlierBuild };
+    const struct {
+        const char* field;
+        const char* reference;
+    } spellings[] = {{"T.Amount", "T.Amount"}, {"T.Amount", "t.aMOUNT"}, {"T.Année", "T.Année"},
+                     {"T.Année", "t.ANNÉE"},   {"Ω.Σύνολο", "Ω.Σύνολο"}, {"Ω.Σύνολο", "ω.ΣΎΝΟΛΟ"}};
+    QStringList expectedStatements;
+    for (const ViewDef& view : schemaViews()) expectedStatements << QLatin1String(view.sql);
+    for (Origin origin : {NewFile, OldRelease, EarlierBuild}) {
+        QStringList exact;
+        for (const auto& s : spellings) {
+            const QString field = QString::fromUtf8(s.field);
+            const QString reference = QString::fromUtf8(s.reference);
+            SCOPED_TRACE(QStringLiteral("origin %1, %2 as %3")
+                             .arg(origin)
+                             .arg(field, reference)
+                             .toStdString());
+            QFile::remove(path());
+            for (const QString& b : backups()) QFile::remove(dir.filePath(b));
+            if (origin == OldRelease) {
+                makeOldFile(path());
+            } else {
+                ASSERT_TRUE(CreateDatabase(path(), progress));
+            }
+            {
+                DatabaseConnection db(path());
+                db.exec(QStringLiteral("DELETE FROM Reports"));
+                if (origin != NewFile) putEarlierQueries(db);
+                putReportReferringTo(db, field, reference);
+            }
+            const QStringList rowsBefore = reportRows(path());
+            messages.clear();
+            ASSERT_TRUE(OpenAndUpgradeDatabase(path(), progress));
+            if (origin == EarlierBuild) {
+                EXPECT_TRUE(backups().isEmpty());
+                EXPECT_TRUE(messages.isEmpty());
+                EXPECT_EQ(reportRows(path()), rowsBefore);
+            }
+            QStringList sortedStatements = expectedStatements;
+            sortedStatements.sort(Qt::CaseInsensitive);
+            QStringList live = viewNames(path(), "sql");
+            live.sort(Qt::CaseInsensitive);
+            EXPECT_EQ(text(live), text(sortedStatements));
+
+            QStringList rows = savedQueryRows(path(), field.toLower());
+            if (reference == field) {
+                exact = rows;
+                // Each piece found the field: the reports where it is used, each query's
+                // reference kinds.
+                EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^All\\|"))).size(), 1);
+                EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^CrossRef\\|"))).size(),
+                          5);
+                if (field.front().unicode() < 0x80) {
+                    EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^Used\\|"))).size(),
+                              1);
+                }
+            } else {
+                EXPECT_EQ(text(rows), text(exact));
+            }
+
+            // A second opening finds the queries current and leaves the file as it is.
+            const QByteArray updated = bytes(path());
+            ASSERT_TRUE(OpenAndUpgradeDatabase(path(), progress));
+            EXPECT_EQ(bytes(path()), updated);
+        }
+    }
+}
+
+// Writers opening a file whose queries an earlier build made, all at once: one makes them anew
+// under the write lock, the others wait and find them current; none fails.
+TEST_F(DatabaseCreatorTest, WritersOpeningAtOnceBringTheQueriesUpToDateOnce) {
+    ASSERT_TRUE(CreateDatabase(path(), progress));
+    {
+        DatabaseConnection db(path());
+        putEarlierQueries(db);
+    }
+    constexpr int kWriters = 4;
+    std::array<bool, kWriters> opened{};
+    std::array<QStringList, kWriters> told;
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.emplace_back([&, i] {
+            DatabaseProgress own;
+            own.message = [&told, i](const QString& text, const QString&) { told[i] << text; };
+            opened[i] = OpenAndUpgradeDatabase(path(), own);
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    for (int i = 0; i < kWriters; ++i) {
+        EXPECT_TRUE(opened[i]) << told[i].join(u'\n').toStdString();
+        EXPECT_TRUE(told[i].isEmpty()) << told[i].join(u'\n').toStdString();
+    }
+    QStringList expected;
+    for (const ViewDef& view : schemaViews()) expected << QLatin1String(view.sql);
+    QStringList live = viewNames(path(), "sql");
+    expected.sort();
+    live.sort();
+    EXPECT_EQ(text(live), text(expected));
 }

@@ -568,6 +568,53 @@ TEST_F(DatabaseWriterTest, LongObjectNamesAndTextsAreCutOnWholeCharacters) {
     }
 }
 
+// What a reader sees as one character is kept whole or left out whole where any column ends,
+// short text or long: a letter with its accent, an emoji joined of several, a flag, a line end.
+TEST_F(DatabaseWriterTest, ColumnsAreCutBetweenCharactersAsAReaderSeesThem) {
+    const struct {
+        const char* name;
+        const char* character;
+    } characters[] = {{"an accent", "e\xCC\x81"},
+                      {"a family", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"},
+                      {"a flag", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+                      {"a line end", "\r\n"}};
+    for (const auto& c : characters) {
+        const QString character = QString::fromUtf8(c.character);
+        // Each place the character can stand: across the column's end, or just within it.
+        for (qsizetype within = 0; within <= character.size(); ++within) {
+            SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(within) + " units in");
+            auto objects = sample("objects.rpt");
+            auto* text = firstObject<tvTextObject>(*objects);
+            ASSERT_NE(text, nullptr);
+            auto fields = sample("fields.rpt");
+            ASSERT_GE(fields->tvSQLExpressionFields.Count(), 1);
+            tvSQLExpressionFieldDefinition& expression = fields->tvSQLExpressionFields.Item(1);
+            const auto given = [&](qsizetype limit) {
+                return QString(limit - within, u'a') + character + QStringLiteral("tail");
+            };
+            const auto stored = [&](qsizetype limit) {
+                return QString(limit - within, u'a') +
+                       (within == character.size() ? character : QString());
+            };
+            text->objectName = given(1996);
+            text->text = given(1996);
+            expression.text = given(255);
+            ASSERT_TRUE(write(*objects));
+            ASSERT_TRUE(write(*fields));
+            EXPECT_EQ(
+                column(QStringLiteral("SELECT Name FROM ReportObjects WHERE length(Name) > 1000")),
+                QStringList{stored(1996)});
+            EXPECT_EQ(column(QStringLiteral(
+                          "SELECT ObjectText FROM TextObjects WHERE length(Name) > 1000")),
+                      QStringList{stored(1996)});
+            EXPECT_EQ(column(QStringLiteral(
+                                 "SELECT ExpressionText FROM SQLExpressionFields WHERE Name = ?"),
+                             {expression.name}),
+                      QStringList{stored(255)});
+        }
+    }
+}
+
 TEST_F(DatabaseWriterTest, ASummaryThatCannotBeStoredEndsTheSummariesOnly) {
     auto report = sample("fields.rpt");
     ASSERT_GE(report->tvSummaryFieldDefinitions.Count(), 2);
