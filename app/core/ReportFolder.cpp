@@ -16,8 +16,6 @@ namespace tav::core {
 
 namespace {
 
-ReportFolder::OpenCall openCall = ::opendir;
-
 struct Listing {
     QStringList files;
     QStringList folders;
@@ -81,13 +79,15 @@ void tell(ReportFolder& result, const QString& line) {
 }
 
 bool walk(const QString& folder, ReportFolder::Subfolders subfolders, ReportFolder::Hidden hidden,
-          const std::function<void()>& yield, ReportFolder& result) {
+          const std::function<void()>& yield, const ReportFolder::OpenFolder& open,
+          ReportFolder& result) {
     const auto failed = [&] {
         tell(result, withVisibleControls(folder) + QStringLiteral(": ") + causeText(errno));
         return false;
     };
     errno = 0;
-    DIR* listing = openCall(QFile::encodeName(folder).constData());
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* listing = open ? open(path.constData()) : ::opendir(path.constData());
     if (!listing) return failed();
     Listing found;
     const bool listed = list(listing, subfolders, hidden, found);
@@ -108,22 +108,18 @@ bool walk(const QString& folder, ReportFolder::Subfolders subfolders, ReportFold
     if (subfolders == ReportFolder::Subfolders::Left) return true;
     for (const QString& name : std::as_const(found.folders)) {
         if (yield) yield();
-        if (!walk(folder + name + u'/', subfolders, hidden, yield, result)) return false;
+        if (!walk(folder + name + u'/', subfolders, hidden, yield, open, result)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-ReportFolder::OpenCall ReportFolder::setOpenCall(OpenCall call) {
-    return std::exchange(openCall, call);
-}
-
 ReportFolder ReportFolder::read(const QString& folder, Subfolders subfolders, Hidden hidden,
-                                const std::function<void()>& yield) {
+                                const std::function<void()>& yield, const OpenFolder& open) {
     ReportFolder result;
     // A '\' ends no folder here: it is a character of the folder's name.
-    walk(folder.endsWith(u'/') ? folder : folder + u'/', subfolders, hidden, yield, result);
+    walk(folder.endsWith(u'/') ? folder : folder + u'/', subfolders, hidden, yield, open, result);
     return result;
 }
 

@@ -19,15 +19,15 @@ struct ReportFolder {
     };
     enum class Hidden { Left, Taken };  // files and folders whose names start with "."
 
+    // How a folder is opened for listing, as opendir does; none means opendir itself. A test
+    // passes one that fails as a folder the user may not read does.
+    using OpenFolder = std::function<DIR*(const char* path)>;
+
     // Reads `folder` (its path ends in a separator, or is given one). `yield` is called after
     // every file and before every subfolder, so that a window goes on while a tree is walked.
     static ReportFolder read(const QString& folder, Subfolders subfolders, Hidden hidden,
-                             const std::function<void()>& yield = {});
-
-    // How a folder is opened for listing: tests put a call of their own in its place, one that
-    // fails as a folder the user may not read does. Answers the call it replaces.
-    using OpenCall = DIR* (*)(const char* path);
-    static OpenCall setOpenCall(OpenCall call);
+                             const std::function<void()>& yield = {},
+                             const OpenFolder& open = {});
 
     // True when every folder was read.
     bool readWhole() const { return error.isEmpty(); }

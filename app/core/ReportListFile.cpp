@@ -17,8 +17,6 @@ std::unique_ptr<QIODevice> openFile(const QString& path) {
     return file;
 }
 
-ReportListFile::OpenCall openCall = openFile;
-
 // No path is longer than this.
 constexpr qint64 kLongestLine = 32768;
 
@@ -38,11 +36,7 @@ bool ReportListFile::namesReport(const QString& line) {
     return line.endsWith(QLatin1StringView(".rpt"), Qt::CaseInsensitive);
 }
 
-ReportListFile::OpenCall ReportListFile::setOpenCall(OpenCall call) {
-    return std::exchange(openCall, call);
-}
-
-ReportListFile ReportListFile::read(const QString& path) {
+ReportListFile ReportListFile::read(const QString& path, const OpenList& open) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         ReportListFile list;
@@ -50,7 +44,7 @@ ReportListFile ReportListFile::read(const QString& path) {
         list.error = withVisibleControls(path) + QStringLiteral(" is not a regular file");
         return list;
     }
-    const std::unique_ptr<QIODevice> device = openCall(path);
+    const std::unique_ptr<QIODevice> device = open ? open(path) : openFile(path);
     if (!device->isOpen()) {
         ReportListFile list;
         list.outcome = Outcome::NotOpened;

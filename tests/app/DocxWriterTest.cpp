@@ -103,7 +103,6 @@ protected:
         s.SectionFont = {QStringLiteral("Arial"), false, true, {}, QStringLiteral("12"),
                          QStringLiteral("Navy")};
         s.ValueFont = {QStringLiteral("Arial"), false, false, {}, QStringLiteral("10"), QString()};
-        log_.setFolder(dir_.path());
     }
     QString path(const QString& relative) const { return dir_.filePath(relative); }
     // A driver of a new run, with the options as they stand.
@@ -184,7 +183,7 @@ protected:
     QTemporaryDir dir_;
     RecordingReporter reporter_;
     QStringList& messages_ = reporter_.messages;
-    RunLog log_;  // the writers' own, in the test's folder
+    RunLog log_{dir_.path()};  // the writers' own, in the test's folder
     std::unique_ptr<ExtractRun> run_;
 };
 

@@ -170,9 +170,9 @@ TEST_F(ReportFolderTest, AFolderThatCannotBeReadIsNamedWithItsCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
-        const UnreadableFolder seam(c.unreadable);
-        const ReportFolder tree = ReportFolder::read(c.folder, ReportFolder::Subfolders::Walked,
-                                                     ReportFolder::Hidden::Taken);
+        const ReportFolder tree =
+            ReportFolder::read(c.folder, ReportFolder::Subfolders::Walked,
+                               ReportFolder::Hidden::Taken, {}, unreadableFolder(c.unreadable));
         EXPECT_FALSE(tree.readWhole());
         EXPECT_EQ(tree.error, c.error);
         EXPECT_EQ(tree.reports, c.reports);

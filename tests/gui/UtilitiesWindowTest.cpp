@@ -200,7 +200,7 @@ TEST_F(UtilityWindow, FoldersAndListFilesExpandToTheirReports) {
     EXPECT_EQ(reportList->item(0)->text(), dir.filePath(QStringLiteral("tree/")));
     EXPECT_EQ(fileCount->text(), QStringLiteral("4 files/folders selected"));
 
-    EXPECT_TRUE(window->ExpandReportList());
+    EXPECT_TRUE(window->expandReportList());
     const QString tree = dir.filePath(QStringLiteral("tree/"));
     EXPECT_EQ(window->expandedReports(),
               (QStringList{tree + "a.rpt", tree + "b.RPT", tree + "sub/d.Rpt", "/r/x.rpt",
@@ -244,8 +244,8 @@ TEST_F(UtilityWindow, AListOrFolderNotReadWholeIsToldAndEndsTheExpansion) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
-        const FailingListFile failingList(c.failing, firstTwo.size());
-        const UnreadableFolder unreadable(c.failing);
+        window->setReportOpeners(unreadableFolder(c.failing),
+                                 failingListFile(c.failing, firstTwo.size()));
         reportList->clear();
         window->addReports({c.entry, QStringLiteral("/r/after.rpt")});
         messages.clear();
