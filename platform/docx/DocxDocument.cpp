@@ -209,32 +209,56 @@ namespace {
 // The prefixes by which the builder reads and writes its vocabularies. A template may bind them
 // to others, or make one the default namespace, as any word processor reads it: its names are
 // given these prefixes when it is read, and a prefix of these that it binds to another
-// vocabulary is renamed out of their way.
-constexpr std::array kOwnPrefixes{std::pair{"w", kWordNamespace}, std::pair{"r", kRelNamespace}};
+// vocabulary is renamed out of their way. The markup-compatibility vocabulary is one of them:
+// the list of markup a reader may ignore is found by it under any prefix.
+constexpr std::array kOwnPrefixes{std::pair{"w", kWordNamespace}, std::pair{"r", kRelNamespace},
+                                  std::pair{"mc", kCompatibilityNamespace}};
 
 // The prefix that `prefix`, bound to `uri`, takes; empty where it stays.
 QString ownPrefix(const QString& prefix, const QString& uri) {
-    for (const auto& [own, bound] : kOwnPrefixes) {
+    for (const auto& [own, bound] : kOwnPrefixes)
         if (uri == QLatin1String(bound))
             return prefix == QLatin1String(own) ? QString() : QString::fromLatin1(own);
+    for (const auto& [own, bound] : kOwnPrefixes)
         if (prefix == QLatin1String(own)) return QStringLiteral("tv_") + prefix;
-    }
     return {};
 }
 
-// `name` ("p:local" or "local") with its prefix renamed by `scope` (prefix: uri); empty where
-// it stays.
+// `prefix` as it is written once renamed by `scope` (prefix: uri).
+QString renamedPrefix(const QString& prefix, const QHash<QString, QString>& scope) {
+    if (prefix.isEmpty() || prefix == QLatin1String("xml") || prefix == QLatin1String("xmlns"))
+        return prefix;
+    const QString uri = scope.value(prefix);
+    if (uri.isEmpty()) return prefix;
+    const QString own = ownPrefix(prefix, uri);
+    return own.isEmpty() ? prefix : own;
+}
+
+// `name` ("p:local" or "local") with its prefix renamed by `scope`; empty where it stays.
 QString renamed(const QString& name, const QHash<QString, QString>& scope, bool element) {
     const qsizetype colon = name.indexOf(u':');
+    // An attribute without a prefix belongs to no vocabulary.
+    if (colon < 0 && !element) return {};
     const QString prefix = colon < 0 ? QString() : name.left(colon);
-    // An attribute without a prefix belongs to no vocabulary; "xml" is bound for every document.
-    if ((colon < 0 && !element) || prefix == QLatin1String("xml") ||
-        prefix == QLatin1String("xmlns"))
-        return {};
-    const QString uri = scope.value(prefix);
-    if (uri.isEmpty()) return {};
-    const QString own = ownPrefix(prefix, uri);
-    return own.isEmpty() ? QString() : own + u':' + name.mid(colon + 1);
+    if (colon < 0) {
+        const QString uri = scope.value(prefix);
+        const QString own = uri.isEmpty() ? QString() : ownPrefix(prefix, uri);
+        return own.isEmpty() ? QString() : own + u':' + name;
+    }
+    const QString to = renamedPrefix(prefix, scope);
+    return to == prefix ? QString() : to + name.mid(colon);
+}
+
+// The value of a markup-compatibility attribute that names prefixes ("w14 wp14") or names
+// with prefixes ("w14:sdt v:*"), each renamed as its prefix is.
+QString renamedList(const QString& value, const QHash<QString, QString>& scope) {
+    QStringList items = value.split(u' ', Qt::SkipEmptyParts);
+    for (QString& item : items) {
+        const qsizetype colon = item.indexOf(u':');
+        item = renamedPrefix(colon < 0 ? item : item.left(colon), scope) +
+               (colon < 0 ? QString() : item.mid(colon));
+    }
+    return items.join(u' ');
 }
 
 void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope) {
@@ -247,18 +271,24 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope) {
         else if (name.startsWith(QLatin1String("xmlns:")))
             declared.emplace_back(name.mid(6), attributes.item(i).nodeValue());
     }
+    // Every declaration renamed goes before any is made under its new name: the word-processing
+    // vocabulary taking "w" must not lose its declaration to a foreign "w" moving away.
+    std::vector<std::pair<QString, QString>> made;  // prefix, uri
     for (const auto& [prefix, uri] : declared) {
         scope[prefix] = uri;
         const QString own = ownPrefix(prefix, uri);
         if (own.isEmpty()) continue;
         if (!prefix.isEmpty()) element.removeAttribute(QStringLiteral("xmlns:") + prefix);
-        element.setAttribute(QStringLiteral("xmlns:") + own, uri);
+        made.emplace_back(own, uri);
     }
+    for (const auto& [prefix, uri] : made)
+        element.setAttribute(QStringLiteral("xmlns:") + prefix, uri);
     if (const QString name = renamed(element.tagName(), scope, true); !name.isEmpty())
         element.setTagName(name);
     std::vector<std::pair<QString, QString>> moved;  // old name, new name
     for (int i = 0; i < attributes.size(); ++i) {
         const QString name = attributes.item(i).nodeName();
+        if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) continue;
         if (const QString to = renamed(name, scope, false); !to.isEmpty())
             moved.emplace_back(name, to);
     }
@@ -267,17 +297,81 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope) {
         element.removeAttribute(from);
         element.setAttribute(to, value);
     }
+    // The lists of prefixes that markup compatibility keeps name the prefixes as renamed.
+    for (const char* list : {"mc:Ignorable", "mc:MustUnderstand", "mc:ProcessContent",
+                             "mc:PreserveElements", "mc:PreserveAttributes"})
+        if (element.hasAttribute(QLatin1String(list)))
+            element.setAttribute(QLatin1String(list),
+                                 renamedList(element.attribute(QLatin1String(list)), scope));
+    if (element.tagName() == QLatin1String("mc:Choice") &&
+        element.hasAttribute(QStringLiteral("Requires")))
+        element.setAttribute(QStringLiteral("Requires"),
+                             renamedList(element.attribute(QStringLiteral("Requires")), scope));
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement())
         takeOwnPrefixes(child, scope);
 }
 
-// A template's part as a tree whose names carry the builder's prefixes; false, with the
-// parser's message, when it is not well formed.
-bool readTemplateXml(const QByteArray& data, QDomDocument& document, QString* message, int* line) {
+bool isXmlPart(const QString& name) {
+    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+}
+
+// Why XML given in pieces does not parse, with its prefixes declared ("line 3: ..."); empty
+// when it parses.
+QString parseFailure(const std::vector<QByteArrayView>& pieces) {
+    QXmlStreamReader xml;
+    for (const QByteArrayView piece : pieces) {
+        xml.addData(QByteArray::fromRawData(piece.data(), piece.size()));
+        while (!xml.atEnd()) xml.readNext();
+        if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) break;
+    }
+    if (!xml.hasError() && xml.tokenType() == QXmlStreamReader::EndDocument) return {};
+    return QStringLiteral("line %1: %2")
+        .arg(xml.lineNumber())
+        .arg(xml.hasError() ? xml.errorString() : QStringLiteral("it ends early"));
+}
+
+// The namespace of an element's name, as the element and those around it declare it.
+QString namespaceOf(const QDomElement& element) {
+    const QString name = element.tagName();
+    const qsizetype colon = name.indexOf(u':');
+    const QString declaration =
+        colon < 0 ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + name.left(colon);
+    for (QDomNode n = element; n.isElement(); n = n.parentNode())
+        if (n.toElement().hasAttribute(declaration)) return n.toElement().attribute(declaration);
+    return {};
+}
+
+// A template's part as a tree whose names carry the builder's prefixes; false, with the reason,
+// when it is not well formed or its vocabulary is the format's strict one, which the builder
+// does not read. `part` names the part in the reason: "%1: <part> not well formed".
+bool readTemplateXml(const QByteArray& data, QDomDocument& document, const QString& templatePath,
+                     const QString& part, QString* reason) {
+    QString message;
+    int line = 0;
+    // A prefix that is not declared passes the reading below, which keeps the prefixes as
+    // they are, but would leave a document that no reader opens.
+    if (const QString why = parseFailure({QByteArrayView(data)}); !why.isEmpty()) {
+        *reason = QStringLiteral("%1: %2 not well formed (%3)").arg(templatePath, part, why);
+        return false;
+    }
     // Without namespace processing the names keep their prefixes, as this builder writes them.
-    if (!document.setContent(data, message, line)) return false;
+    if (!document.setContent(data, &message, &line)) {
+        *reason = QStringLiteral("%1: %2 not well formed (line %3: %4)")
+                      .arg(templatePath, part)
+                      .arg(line)
+                      .arg(message);
+        return false;
+    }
     dropDeclaration(document);
+    if (namespaceOf(document.documentElement()).startsWith(QLatin1String(kStrictNamespaces))) {
+        *reason = QStringLiteral(
+                      "%1 is a document in the strict form of Office Open XML, which is not read: "
+                      "save it as a template in the usual (transitional) form")
+                      .arg(templatePath);
+        return false;
+    }
     takeOwnPrefixes(document.documentElement(), {});
     return true;
 }
@@ -296,14 +390,9 @@ bool Document::loadTemplateStyles(const QString& templatePath, QString* error) {
     const std::optional<QByteArray> styles = package.read(name, error);
     if (!styles) return false;
     QDomDocument loaded;
-    QString message;
-    int line = 0;
-    if (!readTemplateXml(*styles, loaded, &message, &line)) {
-        if (error)
-            *error = QStringLiteral("%1: styles are not well formed (line %2: %3)")
-                         .arg(templatePath)
-                         .arg(line)
-                         .arg(message);
+    QString reason;
+    if (!readTemplateXml(*styles, loaded, templatePath, QStringLiteral("styles are"), &reason)) {
+        if (error) *error = reason;
         return false;
     }
     if (loaded.documentElement().tagName() != QLatin1String("w:styles")) {
@@ -421,17 +510,44 @@ QString relationshipsPrefixOf(const QDomElement& root) {
     return QStringLiteral("r:");
 }
 
+// The namespace declarations that a block takes from the elements around it below the part's
+// root (its body), declared on the block itself: it goes into another part without them.
+void takeEnclosingDeclarations(QDomElement block) {
+    for (QDomNode n = block.parentNode(); n.isElement() && !n.parentNode().isDocument();
+         n = n.parentNode()) {
+        const QDomNamedNodeMap attributes = n.attributes();
+        for (int i = 0; i < attributes.size(); ++i) {
+            const QString name = attributes.item(i).nodeName();
+            if ((name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) &&
+                !block.hasAttribute(name))
+                block.setAttribute(name, attributes.item(i).nodeValue());
+        }
+    }
+}
+
 // The template's namespace declarations and its list of markup a reader may ignore, so that
-// the markup carried over keeps its meaning.
-void takeDeclarations(const QDomElement& from, QDomElement to) {
+// the markup carried over keeps its meaning. Answers the declarations of prefixes that `to`
+// binds otherwise already: those go on each block carried over instead.
+std::vector<std::pair<QString, QString>> takeDeclarations(const QDomElement& from, QDomElement to) {
+    std::vector<std::pair<QString, QString>> apart;
     const QDomNamedNodeMap attributes = from.attributes();
+    const QString ignorable = QStringLiteral("mc:Ignorable");
     for (int i = 0; i < attributes.size(); ++i) {
         const QDomNode a = attributes.item(i);
         const QString name = a.nodeName();
-        if ((name.startsWith(QLatin1String("xmlns:")) || name == QLatin1String("mc:Ignorable")) &&
-            !to.hasAttribute(name))
-            to.setAttribute(name, a.nodeValue());
+        if (name.startsWith(QLatin1String("xmlns:"))) {
+            if (!to.hasAttribute(name))
+                to.setAttribute(name, a.nodeValue());
+            else if (to.attribute(name) != a.nodeValue())
+                apart.emplace_back(name, a.nodeValue());
+        } else if (name == ignorable) {
+            QStringList listed = to.attribute(ignorable).split(u' ', Qt::SkipEmptyParts);
+            for (const QString& prefix : a.nodeValue().split(u' ', Qt::SkipEmptyParts))
+                if (!listed.contains(prefix)) listed << prefix;
+            to.setAttribute(ignorable, listed.join(u' '));
+        }
     }
+    return apart;
 }
 
 std::optional<double> pointsOf(const QDomElement& e, const char* attribute) {
@@ -531,14 +647,9 @@ public:
         const std::optional<QByteArray> data = package_.read(part, &error);
         if (!data) throw TemplateRefusal(error.toStdString());
         QDomDocument document;
-        QString message;
-        int line = 0;
-        if (!readTemplateXml(*data, document, &message, &line))
-            throw TemplateRefusal(QStringLiteral("%1: %2 is not well formed (line %3: %4)")
-                                      .arg(path_, part)
-                                      .arg(line)
-                                      .arg(message)
-                                      .toStdString());
+        QString reason;
+        if (!readTemplateXml(*data, document, path_, part + QStringLiteral(" is"), &reason))
+            throw TemplateRefusal(reason.toStdString());
         return document;
     }
 
@@ -583,8 +694,10 @@ public:
                                e.tagName() == QLatin1String("w:sdt");
             QList<QDomAttr> references;
             if (block && standsAlone(e, prefix, withNumbering, references) &&
-                carryReferences(plan, references))
+                carryReferences(plan, references)) {
+                takeEnclosingDeclarations(e);
                 plan.blocks.push_back(e);
+            }
         }
         return plan;
     }
@@ -639,6 +752,12 @@ public:
         QString error;
         std::optional<QByteArray> data = package_.read(part, &error);
         if (!data) throw TemplateRefusal(error.toStdString());
+        // A theme or font table that does not parse would make the document unreadable.
+        if (isXmlPart(part))
+            if (const QString why = parseFailure({QByteArrayView(*data)}); !why.isEmpty())
+                throw TemplateRefusal(QStringLiteral("%1: %2 is not well formed (%3)")
+                                          .arg(path_, part, why)
+                                          .toStdString());
         carried[name] = detail::CarriedPart{std::move(*data), contentTypeOf(part), {}};
         // The part's own markup keeps its ids: only the targets move.
         std::vector<detail::Relationship> own;
@@ -776,10 +895,13 @@ bool Document::loadTemplateContent(const QString& templatePath, QString* error) 
     for (const StoryPlan& plan : plans) {
         Story& story = *plan.story;
         QDomDocument owner = story.container_.ownerDocument();
-        takeDeclarations(plan.source.documentElement(), owner.documentElement());
+        const auto apart = takeDeclarations(plan.source.documentElement(), owner.documentElement());
         for (const QDomElement& block : plan.blocks) {
             drawingIds_ = std::max(drawingIds_, largestDrawingId(block));
-            story.container_.appendChild(owner.importNode(block, true));
+            QDomElement taken =
+                story.container_.appendChild(owner.importNode(block, true)).toElement();
+            for (const auto& [name, uri] : apart)
+                if (!taken.hasAttribute(name)) taken.setAttribute(name, uri);
         }
         story.relationships_.insert(story.relationships_.end(), plan.relationships.begin(),
                                     plan.relationships.end());
@@ -1457,6 +1579,21 @@ std::optional<PackageParts> Document::packageParts(DocumentPieces& pieces, QStri
     return parts;
 }
 
+namespace {
+
+// The reason that the first part of XML that does not parse, its prefixes declared, gives;
+// empty when every one parses. Markup carried from a template may be wrong in ways that only
+// show once it is put together: such a document is never saved as a whole one.
+QString unparsedPart(const PackagePieces& package) {
+    for (const auto& [name, pieces] : package)
+        if (isXmlPart(name))
+            if (const QString why = parseFailure(pieces); !why.isEmpty())
+                return QStringLiteral("part %1 is not well formed (%2)").arg(name, why);
+    return {};
+}
+
+}  // namespace
+
 PackageParts Document::parts(QString* error) const {
     DocumentPieces pieces;
     QString reason = failure_;
@@ -1473,6 +1610,12 @@ PackageParts Document::parts(QString* error) const {
     for (const QByteArrayView view : views) size += view.size();
     xml.reserve(size);
     for (const QByteArrayView view : views) xml += view;
+    PackagePieces package;
+    for (const auto& [name, data] : parts) package[name] = {QByteArrayView(data)};
+    if (const QString unparsed = unparsedPart(package); !unparsed.isEmpty()) {
+        if (error) *error = unparsed;
+        return {};
+    }
     return std::move(parts);
 }
 
@@ -1490,6 +1633,10 @@ bool Document::save(const QString& path, QString* error) const {
     PackagePieces package;
     for (const auto& [name, data] : *parts) package[name] = {QByteArrayView(data)};
     package[QStringLiteral("word/document.xml")] = pieces.views(bodyWritten_);
+    if (const QString unparsed = unparsedPart(package); !unparsed.isEmpty()) {
+        if (error) *error = QStringLiteral("%1 cannot be written: %2").arg(path, unparsed);
+        return false;
+    }
     return writePackage(path, package, error);
 }
 

@@ -32,6 +32,10 @@ inline constexpr auto kPictureNamespace =
     "http://schemas.openxmlformats.org/drawingml/2006/picture";
 inline constexpr auto kWordDrawingNamespace =
     "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+inline constexpr auto kCompatibilityNamespace =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
+// The strict vocabularies of the format all live under this address.
+inline constexpr auto kStrictNamespaces = "http://purl.oclc.org/ooxml/";
 inline constexpr auto kMainTypes =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.";
 

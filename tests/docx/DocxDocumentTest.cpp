@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <quazip.h>
+#include <quazipfile.h>
 #include <quazipfileinfo.h>
+#include <quazipnewinfo.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QDomDocument>
@@ -1166,6 +1169,106 @@ TEST_F(DocxDocumentTest, ATemplateIsReadWhateverPrefixesItsVocabulariesHave) {
     }
 }
 
+// A template may bind the builder's own prefixes to a third party's vocabulary, listed among the
+// markup a reader may ignore, and bind markup compatibility to a prefix of its own: the foreign
+// prefixes are renamed together with their declarations and the lists that name them, so that
+// every part parses and the list still names the third party's markup, not the builder's.
+TEST_F(DocxDocumentTest,
+       ForeignMarkupUnderTheBuildersPrefixesKeepsItsDeclarationsAndItsIgnorableList) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    const QByteArray word = "\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const QByteArray rels =
+        "\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const QByteArray mc = "\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+    const QString other = QStringLiteral("urn:example:other");
+    struct Case {
+        const char* what;
+        QByteArray wordPrefix;  // the word-processing vocabulary's
+        QByteArray relPrefix;   // the relationships vocabulary's
+        QByteArray mcPrefix;    // markup compatibility's
+        QByteArray foreign;     // the prefix of the third party's vocabulary
+        bool inRoot;            // the third party is declared in the root, else on each element
+        bool onBody = false;    // in the document, on its body rather than its paragraph
+    };
+    const Case cases[] = {
+        {"w bound to a third party", "x", "r", "mc", "w", true},
+        {"w bound to a third party in the part", "x", "r", "mc", "w", false},
+        {"w bound to a third party on the body", "x", "r", "mc", "w", false, true},
+        {"r bound to a third party", "w", "rel", "mc", "r", true},
+        {"markup compatibility under ve", "w", "r", "ve", "v14", true},
+        {"markup compatibility under ve, declared in the part", "w", "r", "ve", "v14", false},
+        {"the usual prefixes", "w", "r", "mc", "w14", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackageParts parts = *house;
+        const QByteArray declareForeign = " xmlns:" + c.foreign + "=\"" + other.toUtf8() + '"';
+        for (const char* name : {"word/document.xml", "word/styles.xml", "word/settings.xml"}) {
+            QByteArray& xml = parts[QLatin1String(name)];
+            xml.replace("<w:", "<" + c.wordPrefix + ':')
+                .replace("</w:", "</" + c.wordPrefix + ':')
+                .replace(" w:", ' ' + c.wordPrefix + ':')
+                .replace("xmlns:w=" + word, "xmlns:" + c.wordPrefix + '=' + word)
+                .replace("xmlns:r=" + rels, "xmlns:" + c.relPrefix + '=' + rels);
+            // After the root's own declarations.
+            const QByteArray root = '<' + c.wordPrefix + ':' + QByteArray(name).mid(5).chopped(4);
+            xml.insert(xml.indexOf('>', xml.indexOf(root)),
+                       " xmlns:" + c.mcPrefix + '=' + mc + ' ' + c.mcPrefix + ":Ignorable=\"" +
+                           c.foreign + "\"" + (c.inRoot ? declareForeign : QByteArray()));
+        }
+        // The third party's attributes on the template's paragraph and on a style.
+        const QByteArray note =
+            (c.inRoot ? QByteArray() : declareForeign) + ' ' + c.foreign + ":note=\"kept\"";
+        QByteArray& main = parts[QStringLiteral("word/document.xml")];
+        if (c.onBody)
+            main.replace("<" + c.wordPrefix + ":body>",
+                         "<" + c.wordPrefix + ":body" + declareForeign + '>')
+                .replace("<" + c.wordPrefix + ":p>",
+                         "<" + c.wordPrefix + ":p " + c.foreign + ":note=\"kept\">");
+        else
+            main.replace("<" + c.wordPrefix + ":p>", "<" + c.wordPrefix + ":p" + note + '>');
+        parts[QStringLiteral("word/styles.xml")].replace(
+            c.wordPrefix + ":styleId=\"Title\"", c.wordPrefix + ":styleId=\"Title\"" + note);
+        const QString file = path(QStringLiteral("foreign.dotx"));
+        ASSERT_TRUE(writePackage(file, parts));
+        Document document;
+        ASSERT_TRUE(document.loadTemplateStyles(file, &error)) << error.toStdString();
+        ASSERT_TRUE(document.loadTemplateContent(file, &error)) << error.toStdString();
+        document.body()
+            .addParagraph(QStringLiteral("House Heading 2"))
+            .text(QStringLiteral("Sales"));
+        const SavedPackage package = saved(document);
+        for (const char* name : {"word/document.xml", "word/styles.xml", "word/settings.xml"}) {
+            SCOPED_TRACE(name);
+            const QDomDocument xml = package.xml(QLatin1String(name));
+            EXPECT_EQ(xml.documentElement().namespaceURI(), W);
+        }
+        const QDomDocument body = package.xml(QStringLiteral("word/document.xml"));
+        QDomElement title = elements(body, W, QStringLiteral("p")).value(0);
+        EXPECT_EQ(text(title), QStringLiteral("House of Tavrin"));
+        const QDomAttr kept = title.attributeNodeNS(other, QStringLiteral("note"));
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_EQ(kept.value(), QStringLiteral("kept"));
+        const QStringList ignorable =
+            body.documentElement()
+                .attributeNS(QString::fromUtf8(mc.mid(1).chopped(1)), QStringLiteral("Ignorable"))
+                .split(u' ', Qt::SkipEmptyParts);
+        if (c.inRoot) {
+            // The list names the third party's prefix as it is now, and none of the builder's.
+            EXPECT_TRUE(ignorable.contains(kept.prefix())) << ignorable.join(u' ').toStdString();
+            EXPECT_FALSE(ignorable.contains(QStringLiteral("w")));
+            EXPECT_FALSE(ignorable.contains(QStringLiteral("r")));
+        }
+        const QDomDocument styles = package.xml(QStringLiteral("word/styles.xml"));
+        bool styleKept = false;
+        for (const QDomElement& style : elements(styles, W, QStringLiteral("style")))
+            styleKept = styleKept || style.attributeNS(other, QStringLiteral("note")) == "kept";
+        EXPECT_TRUE(styleKept);
+    }
+}
+
 TEST_F(DocxDocumentTest, ALongBodyIsWrittenOutAsItGrowsAndOnlyItsLastBlockChanges) {
     Document document;
     Paragraph first = document.body().addParagraph();
@@ -1218,6 +1321,8 @@ TEST_F(DocxTemplateTest, ABrokenTemplateIsRefusedWithTheReasonAndChangesNothing)
     const Case cases[] = {
         {"not well formed", "<w:styles xmlns:w=\"x\"><w:style></w:styles>", true},
         {"not styles", "<root/>", true},
+        {"the strict vocabulary",
+         "<w:styles xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\"/>", true},
         {"no zip at all", {}, false},
     };
     for (const Case& c : cases) {
@@ -1235,6 +1340,10 @@ TEST_F(DocxTemplateTest, ABrokenTemplateIsRefusedWithTheReasonAndChangesNothing)
         QString error;
         EXPECT_FALSE(document.loadTemplateStyles(file, &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
+        // A template of the strict vocabulary is named as such, not as one without styles.
+        if (QByteArray(c.what) == "the strict vocabulary") {
+            EXPECT_TRUE(error.contains(QStringLiteral("strict form"))) << error.toStdString();
+        }
         EXPECT_EQ(document.styleNames(), before) << c.what;
     }
     Document document;
@@ -1360,6 +1469,79 @@ TEST_F(DocxDocumentTest, PartsAreReadThroughTheLimitsOnly) {
     PackageReader unlimited(path(QStringLiteral("p.zip")));
     ASSERT_TRUE(unlimited.open());
     EXPECT_EQ(unlimited.read(QStringLiteral("BLANK.xml")), parts[QStringLiteral("blank.xml")]);
+}
+
+// A part whose bytes do not come to the size and checksum the package states is damaged, the
+// package's entry cut short among them: a template's theme that is never comes into a document.
+TEST_F(DocxDocumentTest, ATemplatePartWithAPrefixItDoesNotDeclareIsRefused) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    for (const char* name : {"word/document.xml", "word/styles.xml"}) {
+        SCOPED_TRACE(name);
+        PackageParts parts = *house;
+        QByteArray& xml = parts[QLatin1String(name)];
+        xml.insert(xml.indexOf("<w:", xml.indexOf("<w:", xml.indexOf("<w:") + 1) + 1),
+                   "<w14:unknown/>");
+        const QString file = path(QStringLiteral("undeclared.dotx"));
+        ASSERT_TRUE(writePackage(file, parts));
+        Document document;
+        EXPECT_FALSE(document.loadTemplateStyles(file, &error) &&
+                     document.loadTemplateContent(file, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("not declared"))) << error.toStdString();
+    }
+}
+
+TEST_F(DocxDocumentTest, APartThatFailsItsSizeOrChecksumIsDamaged) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    const QString theme = QStringLiteral("word/theme/theme1.xml");
+    const QByteArray& bytes = house->at(theme);
+    const quint32 crc =
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    const struct {
+        const char* what;
+        qint64 statedSize;
+        quint32 statedCrc;
+        bool damaged;
+    } cases[] = {
+        {"whole", bytes.size(), crc, false},
+        {"cut short", bytes.size() + 100, crc, true},
+        {"another checksum", bytes.size(), crc ^ 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("damaged.dotx"));
+        {
+            QuaZip zip(file);
+            ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+            for (const auto& [name, data] : *house) {
+                QuaZipNewInfo info(name);
+                const bool raw = name == theme;
+                info.uncompressedSize = raw ? c.statedSize : data.size();
+                QuaZipFile part(&zip);
+                ASSERT_TRUE(part.open(QIODevice::WriteOnly, info, nullptr, raw ? c.statedCrc : 0, 0,
+                                      0, raw));
+                ASSERT_EQ(part.write(data), data.size());
+                part.close();
+            }
+            zip.close();
+        }
+        PackageReader package(file);
+        ASSERT_TRUE(package.open());
+        const std::optional<QByteArray> read = package.read(theme, &error);
+        EXPECT_EQ(read.has_value(), !c.damaged);
+        if (read) {
+            EXPECT_EQ(*read, bytes);
+        }
+        Document document;
+        EXPECT_EQ(document.loadTemplateContent(file, &error), !c.damaged);
+        if (c.damaged) {
+            EXPECT_TRUE(error.endsWith(QStringLiteral("part word/theme/theme1.xml is damaged")))
+                << error.toStdString();
+        }
+    }
 }
 
 TEST_F(DocxDocumentTest, PackageEntriesAreReadableFiles) {
