@@ -678,6 +678,46 @@ TEST_F(DocxTemplateTest, StylesOfATemplateReplaceTheDocumentsOwn) {
         3);
 }
 
+// The outline level a heading style is given goes to its place among the properties the template
+// gives it, the schema's order, however many of them stand after it.
+TEST_F(DocxTemplateTest, AnAddedOutlineLevelStandsInTheSchemasOrder) {
+    const struct {
+        const char* properties;  // of the style's paragraph, in the schema's order
+        const char* expected;    // their names once the level is added
+    } cases[] = {
+        {"<w:keepNext/><w:spacing w:before=\"240\"/><w:divId w:val=\"7\"/>",
+         "keepNext spacing outlineLvl divId"},
+        {"<w:jc w:val=\"left\"/><w:cnfStyle w:val=\"1\"/><w:rPr><w:b/></w:rPr>"
+         "<w:pPrChange w:id=\"1\" w:author=\"A\"><w:pPr/></w:pPrChange>",
+         "jc outlineLvl cnfStyle rPr pPrChange"},
+        {"<w:textAlignment w:val=\"auto\"/>", "textAlignment outlineLvl"},
+        {"", "outlineLvl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties);
+        const QString file = makeTemplate(
+            QByteArray("<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/"
+                       "2006/main\"><w:style w:type=\"paragraph\" w:default=\"1\" "
+                       "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+                       "<w:style w:type=\"paragraph\" w:styleId=\"Chapter\"><w:name "
+                       "w:val=\"Chapter\"/><w:pPr>") +
+            c.properties + "</w:pPr></w:style></w:styles>");
+        Document document;
+        QString error;
+        ASSERT_TRUE(document.loadTemplateStyles(file, &error)) << error.toStdString();
+        document.giveHeadingLevels(1, 1, {QStringLiteral("Chapter")});
+        const QDomDocument styles = saved(document).xml(QStringLiteral("word/styles.xml"));
+        QStringList names;
+        for (const QDomElement& style : elements(styles, W, QStringLiteral("style")))
+            if (style.attributeNS(W, QStringLiteral("styleId")) == QLatin1String("Chapter"))
+                for (QDomElement e =
+                         elements(style, W, QStringLiteral("pPr")).value(0).firstChildElement();
+                     !e.isNull(); e = e.nextSiblingElement())
+                    names << e.localName();
+        EXPECT_EQ(names.join(u' '), QLatin1String(c.expected));
+    }
+}
+
 // A picture inline in a paragraph, as a word processor writes one, naming its part by `id`.
 QByteArray inlinePicture(const char* id, int drawingId) {
     return QByteArrayLiteral(
