@@ -21,6 +21,7 @@
 #include "ExtractOptions.h"
 #include "ExtractWriters.h"
 #include "LayoutPicture.h"
+#include "PackageParses.h"
 #include "QtPrinters.h"
 #include "RecordingReporter.h"
 #include "RunLog.h"
@@ -166,6 +167,10 @@ protected:
         const bool written = writer->init(name, path("word/"), path(name), "Corporate") &&
                              writer->WriteReport(report, name);
         writer->closeDocument();
+        // Every part of every document written here parses, whatever the test looks at.
+        if (written) {
+            EXPECT_EQ(packageFault(writer->documentPath()), QString());
+        }
         return written;
     }
     // Writes `name`, a report of one section whose margins are the report's attributes `margins`.

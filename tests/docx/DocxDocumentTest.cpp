@@ -18,6 +18,7 @@
 #include "DocxDocument.h"
 #include "DocxPackage.h"
 #include "FullDiskSeam.h"
+#include "PackageParses.h"
 #include "PngImage.h"
 #include "QtPrinters.h"
 
@@ -38,6 +39,9 @@ const QString TYPES =
 class SavedPackage {
 public:
     explicit SavedPackage(const QString& path) {
+        // Every part of every document saved here parses, whatever the test looks at.
+        if (const QString fault = packageFault(path); !fault.isEmpty())
+            throw std::runtime_error(fault.toStdString());
         QString error;
         auto read = readPackage(path, &error);
         if (!read) throw std::runtime_error(error.toStdString());
