@@ -224,44 +224,65 @@ QString ownPrefix(const QString& prefix, const QString& uri) {
     return {};
 }
 
+// What taking the builder's prefixes found in a template's part.
+struct PrefixWalk {
+    bool renamed = false;  // a name or a declaration now has another prefix
+    QString undeclared;    // the first prefix used where no declaration binds it
+};
+
 // `prefix` as it is written once renamed by `scope` (prefix: uri).
-QString renamedPrefix(const QString& prefix, const QHash<QString, QString>& scope) {
+QString renamedPrefix(const QString& prefix, const QHash<QString, QString>& scope,
+                      PrefixWalk& walk) {
     if (prefix.isEmpty() || prefix == QLatin1String("xml") || prefix == QLatin1String("xmlns"))
         return prefix;
-    const QString uri = scope.value(prefix);
-    if (uri.isEmpty()) return prefix;
-    const QString own = ownPrefix(prefix, uri);
+    const auto uri = scope.constFind(prefix);
+    if (uri == scope.cend()) {
+        if (walk.undeclared.isEmpty()) walk.undeclared = prefix;
+        return prefix;
+    }
+    const QString own = ownPrefix(prefix, *uri);
     return own.isEmpty() ? prefix : own;
 }
 
 // `name` ("p:local" or "local") with its prefix renamed by `scope`; empty where it stays.
-QString renamed(const QString& name, const QHash<QString, QString>& scope, bool element) {
+QString renamed(const QString& name, const QHash<QString, QString>& scope, bool element,
+                PrefixWalk& walk) {
     const qsizetype colon = name.indexOf(u':');
     // An attribute without a prefix belongs to no vocabulary.
     if (colon < 0 && !element) return {};
-    const QString prefix = colon < 0 ? QString() : name.left(colon);
     if (colon < 0) {
-        const QString uri = scope.value(prefix);
-        const QString own = uri.isEmpty() ? QString() : ownPrefix(prefix, uri);
+        const QString uri = scope.value(QString());
+        const QString own = uri.isEmpty() ? QString() : ownPrefix(QString(), uri);
         return own.isEmpty() ? QString() : own + u':' + name;
     }
-    const QString to = renamedPrefix(prefix, scope);
+    const QString prefix = name.left(colon);
+    const QString to = renamedPrefix(prefix, scope, walk);
     return to == prefix ? QString() : to + name.mid(colon);
 }
 
 // The value of a markup-compatibility attribute that names prefixes ("w14 wp14") or names
 // with prefixes ("w14:sdt v:*"), each renamed as its prefix is.
 QString renamedList(const QString& value, const QHash<QString, QString>& scope) {
+    PrefixWalk walk;  // a prefix listed and not declared is left as it is
     QStringList items = value.split(u' ', Qt::SkipEmptyParts);
     for (QString& item : items) {
         const qsizetype colon = item.indexOf(u':');
-        item = renamedPrefix(colon < 0 ? item : item.left(colon), scope) +
+        item = renamedPrefix(colon < 0 ? item : item.left(colon), scope, walk) +
                (colon < 0 ? QString() : item.mid(colon));
     }
     return items.join(u' ');
 }
 
-void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope) {
+// The attributes of markup compatibility that list prefixes, or names with prefixes.
+bool listsPrefixes(const QString& name) {
+    if (!name.startsWith(QLatin1String("mc:"))) return false;
+    for (const char* list : {"mc:Ignorable", "mc:MustUnderstand", "mc:ProcessContent",
+                             "mc:PreserveElements", "mc:PreserveAttributes"})
+        if (name == QLatin1String(list)) return true;
+    return false;
+}
+
+void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope, PrefixWalk& walk) {
     QDomNamedNodeMap attributes = element.attributes();
     std::vector<std::pair<QString, QString>> declared;  // prefix, uri
     for (int i = 0; i < attributes.size(); ++i) {
@@ -283,33 +304,35 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope) {
     }
     for (const auto& [prefix, uri] : made)
         element.setAttribute(QStringLiteral("xmlns:") + prefix, uri);
-    if (const QString name = renamed(element.tagName(), scope, true); !name.isEmpty())
+    walk.renamed = walk.renamed || !made.empty();
+    if (const QString name = renamed(element.tagName(), scope, true, walk); !name.isEmpty()) {
         element.setTagName(name);
+        walk.renamed = true;
+    }
     std::vector<std::pair<QString, QString>> moved;  // old name, new name
+    QStringList lists;                               // the names, as renamed, of prefix lists
     for (int i = 0; i < attributes.size(); ++i) {
         const QString name = attributes.item(i).nodeName();
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) continue;
-        if (const QString to = renamed(name, scope, false); !to.isEmpty())
-            moved.emplace_back(name, to);
+        const QString to = renamed(name, scope, false, walk);
+        if (!to.isEmpty()) moved.emplace_back(name, to);
+        if (listsPrefixes(to.isEmpty() ? name : to)) lists << (to.isEmpty() ? name : to);
     }
     for (const auto& [from, to] : moved) {
         const QString value = element.attribute(from);
         element.removeAttribute(from);
         element.setAttribute(to, value);
     }
+    walk.renamed = walk.renamed || !moved.empty();
     // The lists of prefixes that markup compatibility keeps name the prefixes as renamed.
-    for (const char* list : {"mc:Ignorable", "mc:MustUnderstand", "mc:ProcessContent",
-                             "mc:PreserveElements", "mc:PreserveAttributes"})
-        if (element.hasAttribute(QLatin1String(list)))
-            element.setAttribute(QLatin1String(list),
-                                 renamedList(element.attribute(QLatin1String(list)), scope));
     if (element.tagName() == QLatin1String("mc:Choice") &&
         element.hasAttribute(QStringLiteral("Requires")))
-        element.setAttribute(QStringLiteral("Requires"),
-                             renamedList(element.attribute(QStringLiteral("Requires")), scope));
+        lists << QStringLiteral("Requires");
+    for (const QString& list : lists)
+        element.setAttribute(list, renamedList(element.attribute(list), scope));
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement())
-        takeOwnPrefixes(child, scope);
+        takeOwnPrefixes(child, scope, walk);
 }
 
 bool isXmlPart(const QString& name) {
@@ -326,10 +349,13 @@ QString parseFailure(const std::vector<QByteArrayView>& pieces) {
         while (!xml.atEnd()) xml.readNext();
         if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) break;
     }
-    if (!xml.hasError() && xml.tokenType() == QXmlStreamReader::EndDocument) return {};
-    return QStringLiteral("line %1: %2")
-        .arg(xml.lineNumber())
-        .arg(xml.hasError() ? xml.errorString() : QStringLiteral("it ends early"));
+    const bool parsed = !xml.hasError() && xml.tokenType() == QXmlStreamReader::EndDocument;
+    const QString why =
+        parsed ? QString()
+               : QStringLiteral("line %1: %2")
+                     .arg(xml.lineNumber())
+                     .arg(xml.hasError() ? xml.errorString() : QStringLiteral("it ends early"));
+    return why;
 }
 
 // The namespace of an element's name, as the element and those around it declare it.
@@ -347,15 +373,9 @@ QString namespaceOf(const QDomElement& element) {
 // when it is not well formed or its vocabulary is the format's strict one, which the builder
 // does not read. `part` names the part in the reason: "%1: <part> not well formed".
 bool readTemplateXml(const QByteArray& data, QDomDocument& document, const QString& templatePath,
-                     const QString& part, QString* reason) {
+                     const QString& part, QString* reason, bool* renamedAny = nullptr) {
     QString message;
     int line = 0;
-    // A prefix that is not declared passes the reading below, which keeps the prefixes as
-    // they are, but would leave a document that no reader opens.
-    if (const QString why = parseFailure({QByteArrayView(data)}); !why.isEmpty()) {
-        *reason = QStringLiteral("%1: %2 not well formed (%3)").arg(templatePath, part, why);
-        return false;
-    }
     // Without namespace processing the names keep their prefixes, as this builder writes them.
     if (!document.setContent(data, &message, &line)) {
         *reason = QStringLiteral("%1: %2 not well formed (line %3: %4)")
@@ -372,7 +392,16 @@ bool readTemplateXml(const QByteArray& data, QDomDocument& document, const QStri
                       .arg(templatePath);
         return false;
     }
-    takeOwnPrefixes(document.documentElement(), {});
+    // A prefix that is not declared passes the reading above, which keeps the prefixes as they
+    // are, but would leave a document that no reader opens.
+    PrefixWalk walk;
+    takeOwnPrefixes(document.documentElement(), {}, walk);
+    if (!walk.undeclared.isEmpty()) {
+        *reason = QStringLiteral("%1: %2 not well formed (the prefix %3 is not declared)")
+                      .arg(templatePath, part, walk.undeclared);
+        return false;
+    }
+    if (renamedAny) *renamedAny = *renamedAny || walk.renamed;
     return true;
 }
 
@@ -391,7 +420,9 @@ bool Document::loadTemplateStyles(const QString& templatePath, QString* error) {
     if (!styles) return false;
     QDomDocument loaded;
     QString reason;
-    if (!readTemplateXml(*styles, loaded, templatePath, QStringLiteral("styles are"), &reason)) {
+    bool renamed = false;
+    if (!readTemplateXml(*styles, loaded, templatePath, QStringLiteral("styles are"), &reason,
+                         &renamed)) {
         if (error) *error = reason;
         return false;
     }
@@ -402,6 +433,7 @@ bool Document::loadTemplateStyles(const QString& templatePath, QString* error) {
         return false;
     }
     stylesXml_ = loaded;
+    renamedTemplateMarkup_ = renamedTemplateMarkup_ || renamed;
     headingLevels_.reset();
     styleIndex_.reset();
     return true;
@@ -648,7 +680,8 @@ public:
         if (!data) throw TemplateRefusal(error.toStdString());
         QDomDocument document;
         QString reason;
-        if (!readTemplateXml(*data, document, path_, part + QStringLiteral(" is"), &reason))
+        if (!readTemplateXml(*data, document, path_, part + QStringLiteral(" is"), &reason,
+                             &renamed))
             throw TemplateRefusal(reason.toStdString());
         return document;
     }
@@ -704,6 +737,7 @@ public:
 
     std::map<QString, detail::CarriedPart> carried;  // by the document's part name
     int relationshipIds;
+    bool renamed = false;  // a part read had prefixes renamed
 
 private:
     // Gives each reference a relationship of the story's own, carrying over the part it names;
@@ -905,6 +939,21 @@ bool Document::loadTemplateContent(const QString& templatePath, QString* error) 
         }
         story.relationships_.insert(story.relationships_.end(), plan.relationships.begin(),
                                     plan.relationships.end());
+    }
+    // Markup whose prefixes were renamed may be wrong in ways that only show once it is put
+    // together with the builder's: the blocks taken, under the declarations of the parts they
+    // went into, are parsed (the save parses the rest).
+    renamedTemplateMarkup_ = renamedTemplateMarkup_ || reader->renamed;
+    for (const StoryPlan& plan : plans) {
+        if (!reader->renamed) break;
+        if (plan.blocks.empty()) continue;
+        const QByteArray taken = serialize(plan.story->container_.ownerDocument());
+        if (const QString why = parseFailure({QByteArrayView(taken)}); !why.isEmpty()) {
+            fail(QStringLiteral("%1: the content taken from %2 is not well formed (%3)")
+                     .arg(templatePath, plan.part, why));
+            if (error) *error = failure_;
+            return false;
+        }
     }
     carried_.merge(reader->carried);
     relationshipIds_ = reader->relationshipIds;
@@ -1576,23 +1625,27 @@ std::optional<PackageParts> Document::packageParts(DocumentPieces& pieces, QStri
         }
         xml.writeEndElement();
     });
+    // A document whose parts do not parse is never saved as a whole one. What the builder
+    // writes parses as it is written, and so does a template's markup, checked when it was
+    // read, as long as its prefixes stay. Where they were renamed, the parts that hold it are
+    // parsed: the body's blocks and the parts carried over when they were taken, the rest
+    // (styles, settings, numbering, headers and footers, the body's root) here.
+    if (!renamedTemplateMarkup_) return parts;
+    for (const auto& [name, data] : parts) {
+        if (!isXmlPart(name) || name.endsWith(QLatin1String(".rels")) ||
+            carried_.count(name) == 1 || name == QLatin1String("[Content_Types].xml"))
+            continue;
+        if (const QString why = parseFailure({QByteArrayView(data)}); !why.isEmpty()) {
+            *reason = QStringLiteral("part %1 is not well formed (%2)").arg(name, why);
+            return std::nullopt;
+        }
+    }
+    if (const QString why = parseFailure({pieces.head, pieces.tail}); !why.isEmpty()) {
+        *reason = QStringLiteral("part word/document.xml is not well formed (%1)").arg(why);
+        return std::nullopt;
+    }
     return parts;
 }
-
-namespace {
-
-// The reason that the first part of XML that does not parse, its prefixes declared, gives;
-// empty when every one parses. Markup carried from a template may be wrong in ways that only
-// show once it is put together: such a document is never saved as a whole one.
-QString unparsedPart(const PackagePieces& package) {
-    for (const auto& [name, pieces] : package)
-        if (isXmlPart(name))
-            if (const QString why = parseFailure(pieces); !why.isEmpty())
-                return QStringLiteral("part %1 is not well formed (%2)").arg(name, why);
-    return {};
-}
-
-}  // namespace
 
 PackageParts Document::parts(QString* error) const {
     DocumentPieces pieces;
@@ -1610,12 +1663,6 @@ PackageParts Document::parts(QString* error) const {
     for (const QByteArrayView view : views) size += view.size();
     xml.reserve(size);
     for (const QByteArrayView view : views) xml += view;
-    PackagePieces package;
-    for (const auto& [name, data] : parts) package[name] = {QByteArrayView(data)};
-    if (const QString unparsed = unparsedPart(package); !unparsed.isEmpty()) {
-        if (error) *error = unparsed;
-        return {};
-    }
     return std::move(parts);
 }
 
@@ -1633,10 +1680,6 @@ bool Document::save(const QString& path, QString* error) const {
     PackagePieces package;
     for (const auto& [name, data] : *parts) package[name] = {QByteArrayView(data)};
     package[QStringLiteral("word/document.xml")] = pieces.views(bodyWritten_);
-    if (const QString unparsed = unparsedPart(package); !unparsed.isEmpty()) {
-        if (error) *error = QStringLiteral("%1 cannot be written: %2").arg(path, unparsed);
-        return false;
-    }
     return writePackage(path, package, error);
 }
 

@@ -186,6 +186,7 @@ private:
     QDomDocument numberingXml_;      // none until a numbering is added or a template gives one
     QDomDocument templateSettings_;  // the settings a template gave that go with its theme
     int drawingIds_ = 0;
+    bool renamedTemplateMarkup_ = false;  // a template's markup with prefixes renamed is in it
     bool hasTableOfContents_ = false;
     QDomElement tableOfContents_;  // its paragraph, written at its place when the body is saved
     WrittenBody bodyWritten_;      // the blocks written out, in order
