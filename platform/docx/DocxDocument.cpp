@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -1211,11 +1212,40 @@ void writeNode(QXmlStreamWriter& xml, const QDomNode& node) {
     }
 }
 
-// The text a reader sees in a paragraph: its runs' texts, field codes left out.
+// The outline levels a contents field lists (its switch \o "1-3"); none without the switch.
+std::pair<int, int> outlineLevelsOf(const QString& code) {
+    static const QRegularExpression levels(QStringLiteral("\\\\o\\s*\"?\\s*(\\d)\\s*-\\s*(\\d)"));
+    const QRegularExpressionMatch match = levels.match(code);
+    if (!match.hasMatch()) return {1, 0};
+    return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+void appendShownText(const QDomElement& element, QString& text) {
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString tag = e.tagName();
+        if (tag == QLatin1String("w:t")) {
+            text += e.text();
+        } else if (tag == QLatin1String("w:tab")) {
+            text += u'\t';
+        } else if (tag == QLatin1String("w:br")) {
+            // A page or column break moves the text on, and shows nothing.
+            const QString type = e.attribute(QStringLiteral("w:type"));
+            if (type.isEmpty() || type == QLatin1String("textWrapping")) text += u'\n';
+        } else if (tag == QLatin1String("w:cr")) {
+            text += u'\n';
+        } else if (tag != QLatin1String("w:pPr") && tag != QLatin1String("w:rPr") &&
+                   tag != QLatin1String("w:instrText") && tag != QLatin1String("w:delText") &&
+                   tag != QLatin1String("w:del")) {
+            appendShownText(e, text);
+        }
+    }
+}
+
+// The text a reader sees in a paragraph: its runs' texts, tabs and line breaks, field codes
+// and deleted text left out.
 QString shownText(const QDomElement& paragraph) {
     QString text;
-    const QDomNodeList texts = paragraph.elementsByTagName(QStringLiteral("w:t"));
-    for (int i = 0; i < texts.size(); ++i) text += texts.at(i).toElement().text();
+    appendShownText(paragraph, text);
     return text.trimmed();
 }
 
@@ -1232,28 +1262,17 @@ int Document::headingLevel(const QDomElement& paragraph) const {
 int Document::styleHeadingLevel(const QString& styleId) const {
     if (styleId.isEmpty()) return 0;
     if (!headingLevels_) {
-        // A style's outline level, its own or that of the style it is based on.
-        std::map<QString, std::pair<int, QString>> styles;  // id: own level (0: none), base
+        // A style's own outline level: one based on a heading style and without a level of its
+        // own is body text to the contents, as a word processor's update takes it.
+        headingLevels_.emplace();
         const QDomElement root = stylesXml_.documentElement();
         for (QDomElement st = root.firstChildElement(QStringLiteral("w:style")); !st.isNull();
              st = st.nextSiblingElement(QStringLiteral("w:style"))) {
             const QDomElement level = st.firstChildElement(QStringLiteral("w:pPr"))
                                           .firstChildElement(QStringLiteral("w:outlineLvl"));
-            styles[st.attribute(QStringLiteral("w:styleId"))] = {
-                level.isNull() ? 0 : level.attribute(QStringLiteral("w:val")).toInt() + 1,
-                st.firstChildElement(QStringLiteral("w:basedOn"))
-                    .attribute(QStringLiteral("w:val"))};
-        }
-        headingLevels_.emplace();
-        for (const auto& [id, entry] : styles) {
-            auto at = styles.find(id);
-            for (int depth = 0; at != styles.end() && depth < 16; ++depth) {
-                if (at->second.first > 0) {
-                    (*headingLevels_)[id] = at->second.first;
-                    break;
-                }
-                at = styles.find(at->second.second);
-            }
+            if (!level.isNull())
+                (*headingLevels_)[st.attribute(QStringLiteral("w:styleId"))] =
+                    level.attribute(QStringLiteral("w:val")).toInt() + 1;
         }
     }
     const auto found = headingLevels_->find(styleId);
@@ -1270,14 +1289,37 @@ void Document::giveHeadingLevels(int upper, int lower, const QStringList& headin
         if (given.count(id) == 0) given[id] = upper + int(i);  // named twice: the first level
     }
     const QDomElement root = stylesXml_.documentElement();
+    std::map<QString, QString> bases;  // style id: the id of the style it is based on
+    for (QDomElement style = root.firstChildElement(QStringLiteral("w:style")); !style.isNull();
+         style = style.nextSiblingElement(QStringLiteral("w:style")))
+        bases[style.attribute(QStringLiteral("w:styleId"))] =
+            style.firstChildElement(QStringLiteral("w:basedOn")).attribute(QStringLiteral("w:val"));
+    // A style based on a heading style, with no level of its own, is body text: said in so
+    // many words, as word processors differ in whether a level passes to the styles based on
+    // a style.
+    std::map<QString, int> levels;  // style id: the level to write
+    for (const auto& [id, base] : bases) {
+        if (given.count(id) == 1 || styleHeadingLevel(id) > 0) continue;
+        auto at = bases.find(base);
+        for (int depth = 0; at != bases.end() && depth < 16; ++depth, at = bases.find(at->second))
+            if (given.count(at->first) == 1 || styleHeadingLevel(at->first) > 0) {
+                levels[id] = 10;
+                break;
+            }
+    }
+    for (const auto& [id, level] : given)
+        if (styleHeadingLevel(id) != level) levels[id] = level;
     for (QDomElement style = root.firstChildElement(QStringLiteral("w:style")); !style.isNull();
          style = style.nextSiblingElement(QStringLiteral("w:style"))) {
-        const auto found = given.find(style.attribute(QStringLiteral("w:styleId")));
-        if (found == given.end() || styleHeadingLevel(found->first) == found->second) continue;
+        const auto found = levels.find(style.attribute(QStringLiteral("w:styleId")));
+        if (found == levels.end() ||
+            style.attribute(QStringLiteral("w:type"), QStringLiteral("paragraph")) !=
+                QLatin1String("paragraph"))
+            continue;
         valueElement(childInOrder(style, QStringLiteral("w:pPr"), kStyleOrder), "w:outlineLvl",
                      QString::number(found->second - 1), kParagraphPropertyOrder);
-        headingLevels_.reset();
     }
+    headingLevels_.reset();
 }
 
 void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodyState& state) const {
@@ -1296,32 +1338,53 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
             state.tableOfContentsAt = out.size();
             continue;
         }
-        const int level = paragraph ? headingLevel(block) : 0;
+        if (!paragraph) {
+            // A table or a content control may hold headings of its own.
+            const QDomNodeList inside = block.elementsByTagName(QStringLiteral("w:p"));
+            QDomElement marked;
+            for (int i = 0; i < inside.size(); ++i) {
+                const QDomElement p = inside.at(i).toElement();
+                const int level = headingLevel(p);
+                const QString heading = level >= 1 && level <= 9 ? shownText(p) : QString();
+                if (heading.isEmpty()) continue;
+                if (marked.isNull()) marked = block.cloneNode(true).toElement();
+                markHeading(marked.elementsByTagName(QStringLiteral("w:p")).at(i).toElement(),
+                            level, heading, state);
+            }
+            appendNode(text, marked.isNull() ? block : marked);
+            continue;
+        }
+        const int level = headingLevel(block);
         const QString heading = level >= 1 && level <= 9 ? shownText(block) : QString();
         if (heading.isEmpty()) {
             appendNode(text, block);
             continue;
         }
-        // A heading carries a bookmark that the contents' page number refers to. Its id and name
-        // stay clear of the bookmarks that content taken from a template may hold; the leading
-        // underscore keeps it out of a word processor's list of bookmarks.
-        const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
-        const QString bookmark = QStringLiteral("_TocTv") + id;
-        state.headings.push_back(Heading{level, heading, bookmark});
         QDomElement marked = block.cloneNode(true).toElement();
-        QDomElement start = marked.ownerDocument().createElement(QStringLiteral("w:bookmarkStart"));
-        start.setAttribute(QStringLiteral("w:id"), id);
-        start.setAttribute(QStringLiteral("w:name"), bookmark);
-        const QDomElement pPr = marked.firstChildElement(QStringLiteral("w:pPr"));
-        if (pPr.isNull())
-            marked.insertBefore(start, marked.firstChild());
-        else
-            marked.insertAfter(start, pPr);
-        appendElement(marked, QStringLiteral("w:bookmarkEnd"))
-            .setAttribute(QStringLiteral("w:id"), id);
+        markHeading(marked, level, heading, state);
         appendNode(text, marked);
     }
     flush();
+}
+
+void Document::markHeading(QDomElement paragraph, int level, const QString& heading,
+                           BodyState& state) const {
+    // A heading carries a bookmark that the contents' page number refers to. Its id and name
+    // stay clear of the bookmarks that content taken from a template may hold; the leading
+    // underscore keeps it out of a word processor's list of bookmarks.
+    const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
+    const QString bookmark = QStringLiteral("_TocTv") + id;
+    state.headings.push_back(Heading{level, heading, bookmark});
+    QDomElement start = paragraph.ownerDocument().createElement(QStringLiteral("w:bookmarkStart"));
+    start.setAttribute(QStringLiteral("w:id"), id);
+    start.setAttribute(QStringLiteral("w:name"), bookmark);
+    const QDomElement pPr = paragraph.firstChildElement(QStringLiteral("w:pPr"));
+    if (pPr.isNull())
+        paragraph.insertBefore(start, paragraph.firstChild());
+    else
+        paragraph.insertAfter(start, pPr);
+    appendElement(paragraph, QStringLiteral("w:bookmarkEnd"))
+        .setAttribute(QStringLiteral("w:id"), id);
 }
 
 QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const {
@@ -1338,7 +1401,15 @@ QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const
         (separated ? end : start).append(run);
         if (type == QLatin1String("separate")) separated = true;
     }
-    if (headings.empty()) {
+    // Only the headings of the levels the field asks for (\o "1-3") are listed.
+    QString code;
+    for (const QDomElement& r : start)
+        code += r.firstChildElement(QStringLiteral("w:instrText")).text();
+    const auto [upper, lower] = outlineLevelsOf(code);
+    std::vector<const Heading*> listed;
+    for (const Heading& heading : headings)
+        if (heading.level >= upper && heading.level <= lower) listed.push_back(&heading);
+    if (listed.empty()) {
         writeNode(xml, tableOfContents_);
         return out;
     }
@@ -1375,8 +1446,8 @@ QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const
         xml.writeEndElement();
         xml.writeEndElement();
     };
-    for (std::size_t i = 0; i < headings.size(); ++i) {
-        const Heading& heading = headings[i];
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Heading& heading = *listed[i];
         paragraphStart(entryStyle(heading.level));
         if (i == 0)
             for (const QDomElement& r : start) writeNode(xml, r);
@@ -1384,10 +1455,21 @@ QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const
         xml.writeAttribute(QStringLiteral("w:anchor"), heading.bookmark);
         xml.writeAttribute(QStringLiteral("w:history"), QStringLiteral("1"));
         run([&] {
-            xml.writeStartElement(QStringLiteral("w:t"));
-            xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            xml.writeCharacters(xmlSafe(heading.text));
-            xml.writeEndElement();
+            // The heading's tabs and line breaks stay in its entry, as the update keeps them.
+            qsizetype from = 0;
+            for (qsizetype at = 0; at <= heading.text.size(); ++at) {
+                const QChar c = at < heading.text.size() ? heading.text[at] : QChar();
+                if (at < heading.text.size() && c != u'\t' && c != u'\n') continue;
+                if (at > from) {
+                    xml.writeStartElement(QStringLiteral("w:t"));
+                    xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                    xml.writeCharacters(xmlSafe(heading.text.mid(from, at - from)));
+                    xml.writeEndElement();
+                }
+                if (c == u'\t') xml.writeEmptyElement(QStringLiteral("w:tab"));
+                if (c == u'\n') xml.writeEmptyElement(QStringLiteral("w:br"));
+                from = at + 1;
+            }
         });
         run([&] { xml.writeEmptyElement(QStringLiteral("w:tab")); });
         fieldChar("begin");

@@ -54,9 +54,11 @@ public:
     // Adds the style, or changes the given properties of the style of that name.
     void setStyle(const StyleDefinition& style);
     // Gives the styles of `headingStyles` the outline levels `upper`, `upper` + 1 and so on up
-    // to `lower`, each its own where neither it nor the style it is based on has that level: the
-    // contents and a word processor's outline find headings by their levels. A style named
-    // twice keeps the first level. Paragraphs written out already keep the levels they had.
+    // to `lower`, each its own where it has not that level of its own: the contents and a word
+    // processor's outline find headings by their levels. A style named twice keeps the first
+    // level. A paragraph style based on a heading style, with no level of its own, is made body
+    // text in so many words, as the contents take it. Paragraphs written out already keep the
+    // levels they had.
     void giveHeadingLevels(int upper, int lower, const QStringList& headingStyles);
     // Takes the styles of a template (.dotx) in place of the document's own; false, with the
     // reason, when the template cannot be read.
@@ -159,6 +161,9 @@ private:
                         BodyState& state) const;
     void writeTable(QString& out, const detail::TextTable& table, BodyState& state) const;
     int headingLevel(const QDomElement& paragraph) const;
+    // Gives a heading paragraph the bookmark its entry in the contents refers to.
+    void markHeading(QDomElement paragraph, int level, const QString& heading,
+                     BodyState& state) const;
     int styleHeadingLevel(const QString& styleId) const;
     QByteArray tableOfContents(const std::vector<Heading>& headings) const;
     // document.xml in pieces, around the blocks written out, which stay where they are.

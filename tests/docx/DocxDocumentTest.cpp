@@ -1101,12 +1101,10 @@ TEST_F(DocxDocumentTest, TheContentsFindEveryHeadingByItsOutlineLevel) {
     const Case cases[] = {
         {"HouseComma", house, house},
         {"HouseSemicolon", house, house},
-        // Based on the usual headings: the levels are theirs, and stay so.
-        {"HouseBased", house, {}},
-        // Based on the usual headings, the profile's levels are others: the styles' own.
-        {"HouseBased",
-         {"House Heading 2", "House Heading 1", "House Heading 3"},
-         {"House Heading 1", "House Heading 2"}},
+        // Based on the usual headings: a level does not pass to the styles based on a style,
+        // so each is given its own.
+        {"HouseBased", house, house},
+        {"HouseBased", {"House Heading 2", "House Heading 1", "House Heading 3"}, house},
         {"HouseNamed",
          {"Kapitel, Stufe 1", "Kapitel; Stufe 2", "Kapitel, Stufe 3"},
          {"Kapitel, Stufe 1", "Kapitel, Stufe 3", "Kapitel; Stufe 2"}},
@@ -1152,6 +1150,62 @@ TEST_F(DocxDocumentTest, TheContentsFindEveryHeadingByItsOutlineLevel) {
         own.sort();
         EXPECT_EQ(own, c.ownLevel);
     }
+}
+
+// The contents as saved list what a word processor's update lists: the headings of the field's
+// levels only, those in a table's cell or a content control too, each with its tabs and line
+// breaks; a style based on a heading style and without a level of its own is body text.
+TEST_F(DocxDocumentTest, TheContentsAsSavedListWhatTheUpdateLists) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    PackageParts parts = *house;
+    const auto paragraph = [](const QByteArray& style, const QByteArray& runs) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>" + runs + "</w:p>";
+    };
+    const auto run = [](const QByteArray& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+    parts[QStringLiteral("word/styles.xml")].replace(
+        "</w:styles>",
+        "<w:style w:type=\"paragraph\" w:styleId=\"Level4\"><w:name w:val=\"Level Four\"/>"
+        "<w:pPr><w:outlineLvl w:val=\"3\"/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"CoverTitle\"><w:name w:val=\"Cover Title\"/>"
+        "<w:basedOn w:val=\"HouseHeading1\"/></w:style></w:styles>");
+    const QByteArray body =
+        paragraph("CoverTitle", run("Cover")) + paragraph("Level4", run("Too deep")) +
+        "<w:p><w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr>" + run("Own level three") + "</w:p>" +
+        "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>" +
+        paragraph("Normal", run("Plain cell")) + paragraph("HouseHeading2", run("In a cell")) +
+        "</w:tc></w:tr></w:tbl><w:sdt><w:sdtPr/><w:sdtContent>" +
+        paragraph("HouseHeading2", run("In a control")) + "</w:sdtContent></w:sdt>" +
+        paragraph("HouseHeading1",
+                  "<w:r><w:t>Tab</w:t><w:tab/><w:t>and</w:t><w:br/><w:t>break</w:t></w:r>");
+    parts[QStringLiteral("word/document.xml")].replace("<w:sectPr>", body + "<w:sectPr>");
+    const QString file = path(QStringLiteral("contents.dotx"));
+    ASSERT_TRUE(writePackage(file, parts));
+    Document document;
+    ASSERT_TRUE(document.loadTemplateStyles(file, &error)) << error.toStdString();
+    ASSERT_TRUE(document.loadTemplateContent(file, &error)) << error.toStdString();
+    const QStringList headings{"House Heading 1", "House Heading 2", "House Heading 3"};
+    document.body().addTableOfContents(1, 3, QStringLiteral("House Contents"), headings);
+    document.body().addParagraph(QStringLiteral("House Heading 3")).text(QStringLiteral("Last"));
+    const SavedPackage package = saved(document);
+    QStringList entries;
+    for (const QDomElement& link : elements(package.xml(QStringLiteral("word/document.xml")), W,
+                                            QStringLiteral("hyperlink"))) {
+        QString entry;
+        for (QDomElement r = link.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+            for (QDomElement e = r.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                entry += e.localName() == QLatin1String("t")     ? e.text()
+                         : e.localName() == QLatin1String("br")  ? QStringLiteral("|")
+                         : e.localName() == QLatin1String("tab") ? QStringLiteral(">")
+                                                                 : QString();
+        entries << entry;
+    }
+    // The last ">" of each entry leads to its page number.
+    EXPECT_EQ(entries, QStringList({"Own level three>", "In a cell>", "In a control>",
+                                    "Tab>and|break>", "Last>"}));
+    const auto levels = outlineLevels(package.xml(QStringLiteral("word/styles.xml")));
+    EXPECT_EQ(levels.at(QStringLiteral("Cover Title")), std::pair(10, true));
 }
 
 // A template is read by its vocabularies, whatever prefixes it binds them to: its styles, body
