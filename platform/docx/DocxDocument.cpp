@@ -144,6 +144,7 @@ QStringList Document::styleNames(StyleType type) const {
 void Document::setStyle(const StyleDefinition& definition) {
     if (failed()) return;
     headingLevels_.reset();
+    listIndex_.reset();
     QDomElement style = styleElement(definition.name);
     if (style.isNull()) {
         static constexpr std::array kTypes{"paragraph", "character", "table"};
@@ -436,6 +437,7 @@ bool Document::loadTemplateStyles(const QString& templatePath, QString* error) {
     stylesXml_ = loaded;
     renamedTemplateMarkup_ = renamedTemplateMarkup_ || renamed;
     headingLevels_.reset();
+    listIndex_.reset();
     styleIndex_.reset();
     return true;
 }
@@ -925,6 +927,7 @@ bool Document::loadTemplateContent(const QString& templatePath, QString* error) 
         return false;
     }
     if (numbering) numberingXml_ = *numbering;
+    listIndex_.reset();
     // What the body holds already comes before what the template gives.
     writeOutBody();
     for (const StoryPlan& plan : plans) {
@@ -1066,6 +1069,7 @@ int Document::addNumbering(const std::vector<ListLevel>& levels) {
         ind.setAttribute(QStringLiteral("w:hanging"),
                          twips(std::max(0.0, l.textPositionPt - l.numberPositionPt)));
     }
+    listIndex_.reset();
     QDomElement num = appendElement(root, QStringLiteral("w:num"));
     num.setAttribute(QStringLiteral("w:numId"), id);
     appendValue(num, QStringLiteral("w:abstractNumId"), QString::number(abstractId));
@@ -1144,6 +1148,9 @@ void Document::writeParagraph(QString& out, const detail::TextParagraph& paragra
                               BodyState& state) const {
     const int level = styleHeadingLevel(paragraph.styleId);
     const QString heading = level >= 1 && level <= 9 ? paragraph.shown.simplified() : QString();
+    // Every numbered paragraph counts on its list, whether the contents list it or not.
+    const QString number =
+        listNumber(paragraph.numberingId, paragraph.numberingLevel, paragraph.styleId, state);
     if (heading.isEmpty()) {
         appendParagraph(out, paragraph, lastProperties_.get());
         return;
@@ -1155,7 +1162,7 @@ void Document::writeParagraph(QString& out, const detail::TextParagraph& paragra
     // underscore keeps it out of a word processor's list of bookmarks.
     const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
     const QString bookmark = QStringLiteral("_TocTv") + id;
-    state.headings.push_back(Heading{level, heading, bookmark});
+    state.headings.push_back(Heading{level, heading, bookmark, number});
     out += QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>").arg(id, bookmark);
     out += paragraph.runs;
     out += QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/></w:p>").arg(id);
@@ -1320,6 +1327,7 @@ void Document::giveHeadingLevels(int upper, int lower, const QStringList& headin
                      QString::number(found->second - 1), kParagraphPropertyOrder);
     }
     headingLevels_.reset();
+    listIndex_.reset();
 }
 
 void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodyState& state) const {
@@ -1344,16 +1352,18 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
             QDomElement marked;
             for (int i = 0; i < inside.size(); ++i) {
                 const QDomElement p = inside.at(i).toElement();
+                const QString number = listNumber(p, state);
                 const int level = headingLevel(p);
                 const QString heading = level >= 1 && level <= 9 ? shownText(p) : QString();
                 if (heading.isEmpty()) continue;
                 if (marked.isNull()) marked = block.cloneNode(true).toElement();
                 markHeading(marked.elementsByTagName(QStringLiteral("w:p")).at(i).toElement(),
-                            level, heading, state);
+                            level, heading, number, state);
             }
             appendNode(text, marked.isNull() ? block : marked);
             continue;
         }
+        const QString number = listNumber(block, state);
         const int level = headingLevel(block);
         const QString heading = level >= 1 && level <= 9 ? shownText(block) : QString();
         if (heading.isEmpty()) {
@@ -1361,20 +1371,154 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
             continue;
         }
         QDomElement marked = block.cloneNode(true).toElement();
-        markHeading(marked, level, heading, state);
+        markHeading(marked, level, heading, number, state);
         appendNode(text, marked);
     }
     flush();
 }
 
+namespace {
+
+// A list number in the format of its level, as a word processor shows it.
+QString formattedNumber(int n, const QString& format) {
+    if (format == QLatin1String("upperRoman") || format == QLatin1String("lowerRoman")) {
+        static constexpr std::array<std::pair<int, const char*>, 13> kRoman{{{1000, "M"},
+                                                                             {900, "CM"},
+                                                                             {500, "D"},
+                                                                             {400, "CD"},
+                                                                             {100, "C"},
+                                                                             {90, "XC"},
+                                                                             {50, "L"},
+                                                                             {40, "XL"},
+                                                                             {10, "X"},
+                                                                             {9, "IX"},
+                                                                             {5, "V"},
+                                                                             {4, "IV"},
+                                                                             {1, "I"}}};
+        QString roman;
+        for (auto [value, digits] : kRoman)
+            for (; n >= value; n -= value) roman += QLatin1String(digits);
+        return format == QLatin1String("lowerRoman") ? roman.toLower() : roman;
+    }
+    if ((format == QLatin1String("upperLetter") || format == QLatin1String("lowerLetter")) &&
+        n > 0) {
+        // A, B ... Z, AA, BB ...
+        const QChar letter(
+            char16_t((format == QLatin1String("upperLetter") ? u'A' : u'a') + (n - 1) % 26));
+        return QString((n - 1) / 26 + 1, letter);
+    }
+    if (format == QLatin1String("decimalZero")) return QString::number(n).rightJustified(2, u'0');
+    if (format == QLatin1String("none") || format == QLatin1String("bullet")) return {};
+    return QString::number(n);
+}
+
+int valueOf(const QDomElement& parent, const char* tag, int otherwise) {
+    const QDomElement e = parent.firstChildElement(QLatin1String(tag));
+    bool ok = false;
+    const int value = e.attribute(QStringLiteral("w:val")).toInt(&ok);
+    return ok ? value : otherwise;
+}
+
+}  // namespace
+
+const Document::ListIndex& Document::listIndex() const {
+    if (listIndex_) return *listIndex_;
+    ListIndex& index = listIndex_.emplace();
+    const QDomElement root = numberingXml_.documentElement();
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() == QLatin1String("w:abstractNum")) {
+            auto& levels = index.levels[e.attribute(QStringLiteral("w:abstractNumId"))];
+            for (QDomElement lvl = e.firstChildElement(QStringLiteral("w:lvl")); !lvl.isNull();
+                 lvl = lvl.nextSiblingElement(QStringLiteral("w:lvl"))) {
+                const int at = lvl.attribute(QStringLiteral("w:ilvl")).toInt();
+                if (at < 0 || at > 8) continue;
+                levels[std::size_t(at)] = ListFormat{
+                    valueOf(lvl, "w:start", 1),
+                    lvl.firstChildElement(QStringLiteral("w:isLgl")).isNull()
+                        ? lvl.firstChildElement(QStringLiteral("w:numFmt"))
+                              .attribute(QStringLiteral("w:val"), QStringLiteral("decimal"))
+                        : QStringLiteral("decimal"),
+                    lvl.firstChildElement(QStringLiteral("w:lvlText"))
+                        .attribute(QStringLiteral("w:val"))};
+            }
+        } else if (e.tagName() == QLatin1String("w:num")) {
+            index.abstractOf[e.attribute(QStringLiteral("w:numId"))] =
+                e.firstChildElement(QStringLiteral("w:abstractNumId"))
+                    .attribute(QStringLiteral("w:val"));
+        }
+    }
+    // A style's numbering, its own or that of the style it is based on.
+    std::map<QString, std::pair<QDomElement, QString>> styles;  // id: numbering, base
+    const QDomElement styleRoot = stylesXml_.documentElement();
+    for (QDomElement st = styleRoot.firstChildElement(QStringLiteral("w:style")); !st.isNull();
+         st = st.nextSiblingElement(QStringLiteral("w:style")))
+        styles[st.attribute(QStringLiteral("w:styleId"))] = {
+            st.firstChildElement(QStringLiteral("w:pPr"))
+                .firstChildElement(QStringLiteral("w:numPr")),
+            st.firstChildElement(QStringLiteral("w:basedOn")).attribute(QStringLiteral("w:val"))};
+    for (const auto& [id, entry] : styles) {
+        auto at = styles.find(id);
+        for (int depth = 0; at != styles.end() && depth < 16;
+             ++depth, at = styles.find(at->second.second)) {
+            const QDomElement numPr = at->second.first;
+            if (numPr.isNull()) continue;
+            index.styleNumbering[id] = {valueOf(numPr, "w:numId", 0), valueOf(numPr, "w:ilvl", 0)};
+            break;
+        }
+    }
+    return *listIndex_;
+}
+
+QString Document::listNumber(int numberingId, int level, const QString& styleId,
+                             BodyState& state) const {
+    if (numberingXml_.isNull()) return {};
+    const ListIndex& index = listIndex();
+    if (numberingId == 0 && !styleId.isEmpty())
+        if (const auto own = index.styleNumbering.find(styleId); own != index.styleNumbering.end())
+            std::tie(numberingId, level) = own->second;
+    if (numberingId <= 0 || level < 0 || level > 8) return {};
+    const auto abstract = index.abstractOf.find(QString::number(numberingId));
+    if (abstract == index.abstractOf.end()) return {};
+    const auto levels = index.levels.find(abstract->second);
+    if (levels == index.levels.end()) return {};
+    std::array<int, 9>& counts = state.listCounts[abstract->second];
+    const std::array<ListFormat, 9>& lvl = levels->second;
+    counts[std::size_t(level)] = counts[std::size_t(level)] == 0 ? lvl[std::size_t(level)].start
+                                                                 : counts[std::size_t(level)] + 1;
+    for (std::size_t deeper = std::size_t(level) + 1; deeper < counts.size(); ++deeper)
+        counts[deeper] = 0;
+    QString text = lvl[std::size_t(level)].text;
+    for (int k = 9; k >= 1; --k) {
+        const QString mark = QStringLiteral("%") + QString::number(k);
+        if (!text.contains(mark)) continue;
+        const std::size_t at = std::size_t(k - 1);
+        const int n = counts[at] == 0 ? lvl[at].start : counts[at];
+        // A lower level shown in a legal form is a number, whatever its own format.
+        text.replace(mark, formattedNumber(n, lvl[at].format));
+    }
+    return text.trimmed();
+}
+
+QString Document::listNumber(const QDomElement& paragraph, BodyState& state) const {
+    if (numberingXml_.isNull()) return {};
+    const QDomElement pPr = paragraph.firstChildElement(QStringLiteral("w:pPr"));
+    const QDomElement numPr = pPr.firstChildElement(QStringLiteral("w:numPr"));
+    const QString styleId =
+        pPr.firstChildElement(QStringLiteral("w:pStyle")).attribute(QStringLiteral("w:val"));
+    if (numPr.isNull()) return listNumber(0, 0, styleId, state);
+    const int id = valueOf(numPr, "w:numId", -1);
+    if (id == 0) return {};  // numbering taken off
+    return listNumber(std::max(id, 0), valueOf(numPr, "w:ilvl", 0), styleId, state);
+}
+
 void Document::markHeading(QDomElement paragraph, int level, const QString& heading,
-                           BodyState& state) const {
+                           const QString& number, BodyState& state) const {
     // A heading carries a bookmark that the contents' page number refers to. Its id and name
     // stay clear of the bookmarks that content taken from a template may hold; the leading
     // underscore keeps it out of a word processor's list of bookmarks.
     const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
     const QString bookmark = QStringLiteral("_TocTv") + id;
-    state.headings.push_back(Heading{level, heading, bookmark});
+    state.headings.push_back(Heading{level, heading, bookmark, number});
     QDomElement start = paragraph.ownerDocument().createElement(QStringLiteral("w:bookmarkStart"));
     start.setAttribute(QStringLiteral("w:id"), id);
     start.setAttribute(QStringLiteral("w:name"), bookmark);
@@ -1455,15 +1599,18 @@ QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const
         xml.writeAttribute(QStringLiteral("w:anchor"), heading.bookmark);
         xml.writeAttribute(QStringLiteral("w:history"), QStringLiteral("1"));
         run([&] {
-            // The heading's tabs and line breaks stay in its entry, as the update keeps them.
+            // The heading's number goes ahead of it, and its tabs and line breaks stay, as the
+            // update writes them.
+            const QString entry =
+                heading.number.isEmpty() ? heading.text : heading.number + u' ' + heading.text;
             qsizetype from = 0;
-            for (qsizetype at = 0; at <= heading.text.size(); ++at) {
-                const QChar c = at < heading.text.size() ? heading.text[at] : QChar();
-                if (at < heading.text.size() && c != u'\t' && c != u'\n') continue;
+            for (qsizetype at = 0; at <= entry.size(); ++at) {
+                const QChar c = at < entry.size() ? entry[at] : QChar();
+                if (at < entry.size() && c != u'\t' && c != u'\n') continue;
                 if (at > from) {
                     xml.writeStartElement(QStringLiteral("w:t"));
                     xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                    xml.writeCharacters(xmlSafe(heading.text.mid(from, at - from)));
+                    xml.writeCharacters(xmlSafe(entry.mid(from, at - from)));
                     xml.writeEndElement();
                 }
                 if (c == u'\t') xml.writeEmptyElement(QStringLiteral("w:tab"));

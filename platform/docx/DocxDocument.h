@@ -134,10 +134,13 @@ private:
         int level;
         QString text;
         QString bookmark;
+        QString number;  // its list number ("2.1"), or empty
     };
     struct BodyState {
         int bookmarks = 0;
         std::vector<Heading> headings;
+        // The numbers of the lists so far, by abstract numbering: each level's (0: not yet).
+        std::map<QString, std::array<int, 9>> listCounts;
         qsizetype tableOfContentsAt = -1;  // where in the written body the contents go
         bool endsWithParagraph = false;
     };
@@ -161,9 +164,25 @@ private:
                         BodyState& state) const;
     void writeTable(QString& out, const detail::TextTable& table, BodyState& state) const;
     int headingLevel(const QDomElement& paragraph) const;
+    // The list number that a paragraph of that numbering (own, else its style's) takes,
+    // counted on in `state`; empty for a paragraph that is not numbered.
+    QString listNumber(int numberingId, int level, const QString& styleId, BodyState& state) const;
+    QString listNumber(const QDomElement& paragraph, BodyState& state) const;
+    struct ListFormat {
+        int start = 1;
+        QString format;  // "decimal", "upperRoman" ...
+        QString text;    // "%1.%2"
+    };
+    struct ListIndex {
+        std::map<QString, QString> abstractOf;                  // numbering id: abstract id
+        std::map<QString, std::array<ListFormat, 9>> levels;     // by abstract id
+        std::map<QString, std::pair<int, int>> styleNumbering;  // style id: numbering, level
+    };
+    const ListIndex& listIndex() const;
+    mutable std::optional<ListIndex> listIndex_;
     // Gives a heading paragraph the bookmark its entry in the contents refers to.
     void markHeading(QDomElement paragraph, int level, const QString& heading,
-                     BodyState& state) const;
+                     const QString& number, BodyState& state) const;
     int styleHeadingLevel(const QString& styleId) const;
     QByteArray tableOfContents(const std::vector<Heading>& headings) const;
     // document.xml in pieces, around the blocks written out, which stay where they are.

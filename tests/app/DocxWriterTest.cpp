@@ -825,7 +825,13 @@ TEST_F(DocxWriterTest, TablesFooterAndContentsAreReadyForAReader) {
         const QString anchor = link.attribute(QStringLiteral("w:anchor"));
         EXPECT_EQ(link.elementsByTagName("w:instrText").at(0).toElement().text(),
                   QStringLiteral(" PAGEREF %1 \\h ").arg(anchor));
-        EXPECT_EQ(link.elementsByTagName("w:t").at(0).toElement().text(), bookmarks[anchor]);
+        // Each entry starts with its heading's number, as a word processor's update writes it.
+        const QString entry = link.elementsByTagName("w:t").at(0).toElement().text();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(\\.[0-9]+)* ") +
+                                       QRegularExpression::escape(bookmarks[anchor]) + u'$')
+                        .match(entry)
+                        .hasMatch())
+            << entry.toStdString();
         entries << bookmarks[anchor];
     }
     for (const char* heading : {"Report Summary Information", "Sales by Region", "Report Alerts",

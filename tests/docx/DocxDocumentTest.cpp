@@ -1152,6 +1152,19 @@ TEST_F(DocxDocumentTest, TheContentsFindEveryHeadingByItsOutlineLevel) {
     }
 }
 
+// Takes the template `parts` (written to `file`) into `document`, with contents of levels 1 to 3
+// in the house style, as the Word writer does.
+void takeWithContents(Document& document, const PackageParts& parts, const QString& file) {
+    QString error;
+    ASSERT_TRUE(writePackage(file, parts));
+    ASSERT_TRUE(document.loadTemplateStyles(file, &error)) << error.toStdString();
+    ASSERT_TRUE(document.loadTemplateContent(file, &error)) << error.toStdString();
+    document.body().addTableOfContents(
+        1, 3, QStringLiteral("House Contents"),
+        {QStringLiteral("House Heading 1"), QStringLiteral("House Heading 2"),
+         QStringLiteral("House Heading 3")});
+}
+
 // The contents as saved list what a word processor's update lists: the headings of the field's
 // levels only, those in a table's cell or a content control too, each with its tabs and line
 // breaks; a style based on a heading style and without a level of its own is body text.
@@ -1180,13 +1193,9 @@ TEST_F(DocxDocumentTest, TheContentsAsSavedListWhatTheUpdateLists) {
         paragraph("HouseHeading1",
                   "<w:r><w:t>Tab</w:t><w:tab/><w:t>and</w:t><w:br/><w:t>break</w:t></w:r>");
     parts[QStringLiteral("word/document.xml")].replace("<w:sectPr>", body + "<w:sectPr>");
-    const QString file = path(QStringLiteral("contents.dotx"));
-    ASSERT_TRUE(writePackage(file, parts));
     Document document;
-    ASSERT_TRUE(document.loadTemplateStyles(file, &error)) << error.toStdString();
-    ASSERT_TRUE(document.loadTemplateContent(file, &error)) << error.toStdString();
-    const QStringList headings{"House Heading 1", "House Heading 2", "House Heading 3"};
-    document.body().addTableOfContents(1, 3, QStringLiteral("House Contents"), headings);
+    ASSERT_NO_FATAL_FAILURE(
+        takeWithContents(document, parts, path(QStringLiteral("contents.dotx"))));
     document.body().addParagraph(QStringLiteral("House Heading 3")).text(QStringLiteral("Last"));
     const SavedPackage package = saved(document);
     QStringList entries;
@@ -1206,6 +1215,53 @@ TEST_F(DocxDocumentTest, TheContentsAsSavedListWhatTheUpdateLists) {
                                     "Tab>and|break>", "Last>"}));
     const auto levels = outlineLevels(package.xml(QStringLiteral("word/styles.xml")));
     EXPECT_EQ(levels.at(QStringLiteral("Cover Title")), std::pair(10, true));
+}
+
+// A numbered heading's entry starts with its number, as the update writes it: counted over every
+// paragraph of its list, in its level's format, the lower levels starting again under a higher.
+TEST_F(DocxDocumentTest, TheContentsAsSavedGiveEachNumberedHeadingItsNumber) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    PackageParts parts = *house;
+    parts[QStringLiteral("word/numbering.xml")] =
+        "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:abstractNum w:abstractNumId=\"4\">"
+        "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"upperRoman\"/>"
+        "<w:lvlText w:val=\"%1.\"/></w:lvl>"
+        "<w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/><w:numFmt w:val=\"lowerLetter\"/>"
+        "<w:lvlText w:val=\"%1-%2)\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"4\"/></w:num></w:numbering>";
+    QByteArray& styles = parts[QStringLiteral("word/styles.xml")];
+    for (const char* level : {"0", "1"})
+        styles.replace(QByteArray("w:styleId=\"HouseHeading") + char('1' + (level[0] - '0')) +
+                           "\"><w:name w:val=\"House Heading " + char('1' + (level[0] - '0')) +
+                           "\"/>",
+                       QByteArray("w:styleId=\"HouseHeading") + char('1' + (level[0] - '0')) +
+                           "\"><w:name w:val=\"House Heading " + char('1' + (level[0] - '0')) +
+                           "\"/><w:pPr><w:numPr><w:ilvl w:val=\"" + level +
+                           "\"/><w:numId w:val=\"7\"/></w:numPr></w:pPr>");
+    ASSERT_TRUE(styles.contains("<w:numId w:val=\"7\"/>"));
+    // A paragraph of the list that is no heading counts on it.
+    parts[QStringLiteral("word/document.xml")].replace(
+        "<w:sectPr>",
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"7\"/></w:numPr></w:pPr>"
+        "<w:r><w:t>Counted</w:t></w:r></w:p><w:sectPr>");
+    Document document;
+    ASSERT_NO_FATAL_FAILURE(
+        takeWithContents(document, parts, path(QStringLiteral("numbered.dotx"))));
+    for (const auto& [style, text] :
+         {std::pair{"House Heading 1", "One"}, std::pair{"House Heading 2", "One a"},
+          std::pair{"House Heading 2", "One b"}, std::pair{"House Heading 3", "Unnumbered"},
+          std::pair{"House Heading 1", "Two"}, std::pair{"House Heading 2", "Two a"}})
+        document.body().addParagraph(QLatin1String(style)).text(QLatin1String(text));
+    QStringList entries;
+    for (const QDomElement& link :
+         elements(saved(document).xml(QStringLiteral("word/document.xml")), W,
+                  QStringLiteral("hyperlink")))
+        entries << text(link);
+    EXPECT_EQ(entries, QStringList({"II. One", "II-a) One a", "II-b) One b", "Unnumbered",
+                                    "III. Two", "III-a) Two a"}));
 }
 
 // A template is read by its vocabularies, whatever prefixes it binds them to: its styles, body
