@@ -1232,14 +1232,12 @@ void appendShownText(const QDomElement& element, QString& text) {
         const QString tag = e.tagName();
         if (tag == QLatin1String("w:t")) {
             text += e.text();
-        } else if (tag == QLatin1String("w:tab")) {
-            text += u'\t';
+        } else if (tag == QLatin1String("w:tab") || tag == QLatin1String("w:cr")) {
+            text += u' ';
         } else if (tag == QLatin1String("w:br")) {
-            // A page or column break moves the text on, and shows nothing.
+            // A line break stands as a space in the entry; a page or column break as nothing.
             const QString type = e.attribute(QStringLiteral("w:type"));
-            if (type.isEmpty() || type == QLatin1String("textWrapping")) text += u'\n';
-        } else if (tag == QLatin1String("w:cr")) {
-            text += u'\n';
+            if (type.isEmpty() || type == QLatin1String("textWrapping")) text += u' ';
         } else if (tag != QLatin1String("w:pPr") && tag != QLatin1String("w:rPr") &&
                    tag != QLatin1String("w:instrText") && tag != QLatin1String("w:delText") &&
                    tag != QLatin1String("w:del")) {
@@ -1248,8 +1246,8 @@ void appendShownText(const QDomElement& element, QString& text) {
     }
 }
 
-// The text a reader sees in a paragraph: its runs' texts, tabs and line breaks, field codes
-// and deleted text left out.
+// The text of a paragraph as its entry in the contents shows it: its runs' texts, a tab or a
+// line break as a space, field codes and deleted text left out.
 QString shownText(const QDomElement& paragraph) {
     QString text;
     appendShownText(paragraph, text);
@@ -1599,24 +1597,12 @@ QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const
         xml.writeAttribute(QStringLiteral("w:anchor"), heading.bookmark);
         xml.writeAttribute(QStringLiteral("w:history"), QStringLiteral("1"));
         run([&] {
-            // The heading's number goes ahead of it, and its tabs and line breaks stay, as the
-            // update writes them.
-            const QString entry =
-                heading.number.isEmpty() ? heading.text : heading.number + u' ' + heading.text;
-            qsizetype from = 0;
-            for (qsizetype at = 0; at <= entry.size(); ++at) {
-                const QChar c = at < entry.size() ? entry[at] : QChar();
-                if (at < entry.size() && c != u'\t' && c != u'\n') continue;
-                if (at > from) {
-                    xml.writeStartElement(QStringLiteral("w:t"));
-                    xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                    xml.writeCharacters(xmlSafe(entry.mid(from, at - from)));
-                    xml.writeEndElement();
-                }
-                if (c == u'\t') xml.writeEmptyElement(QStringLiteral("w:tab"));
-                if (c == u'\n') xml.writeEmptyElement(QStringLiteral("w:br"));
-                from = at + 1;
-            }
+            // The heading's number goes ahead of it, as the update writes it.
+            xml.writeStartElement(QStringLiteral("w:t"));
+            xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            xml.writeCharacters(xmlSafe(
+                heading.number.isEmpty() ? heading.text : heading.number + u' ' + heading.text));
+            xml.writeEndElement();
         });
         run([&] { xml.writeEmptyElement(QStringLiteral("w:tab")); });
         fieldChar("begin");

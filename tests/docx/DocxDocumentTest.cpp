@@ -1166,8 +1166,8 @@ void takeWithContents(Document& document, const PackageParts& parts, const QStri
 }
 
 // The contents as saved list what a word processor's update lists: the headings of the field's
-// levels only, those in a table's cell or a content control too, each with its tabs and line
-// breaks; a style based on a heading style and without a level of its own is body text.
+// levels only, those in a table's cell or a content control too, a tab or a line break in one
+// as a space; a style based on a heading style and without a level of its own is body text.
 TEST_F(DocxDocumentTest, TheContentsAsSavedListWhatTheUpdateLists) {
     QString error;
     const auto house = readPackage(kHouseTemplate, &error);
@@ -1212,7 +1212,7 @@ TEST_F(DocxDocumentTest, TheContentsAsSavedListWhatTheUpdateLists) {
     }
     // The last ">" of each entry leads to its page number.
     EXPECT_EQ(entries, QStringList({"Own level three>", "In a cell>", "In a control>",
-                                    "Tab>and|break>", "Last>"}));
+                                    "Tab and break>", "Last>"}));
     const auto levels = outlineLevels(package.xml(QStringLiteral("word/styles.xml")));
     EXPECT_EQ(levels.at(QStringLiteral("Cover Title")), std::pair(10, true));
 }
