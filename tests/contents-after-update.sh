@@ -5,9 +5,9 @@
 # The contents of the built-in document after the update are the measure (and its contents as
 # saved list the same); a house document lists its template's own heading ("ACME Report Book")
 # before them. On every document, and on house templates with headings of every level, numbered
-# headings, headings in a table's cell, a content control, with a tab or a line break, and styles
-# based on heading styles, the contents as saved are the contents after the update, entry for
-# entry, text and number.
+# headings, headings in a table's cell, a content control, with a tab or a line break, styles
+# based on heading styles, and a contents of the template's own, every contents as saved is the
+# contents after the update, entry for entry, text and number.
 # Usage: contents-after-update.sh PROGRAM SOURCE_FOLDER
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM SOURCE_FOLDER" >&2; exit 2; }
@@ -31,7 +31,7 @@ XML
 }
 house=("House Heading 1" "House Heading 2" "House Heading 3")
 measured=(Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed)
-update_only=(HouseLevels HouseNumbered HouseInside HouseDerived)  # their own headings: no measure
+update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents)  # their own headings: no measure
 {
   echo '<tavrin_templates>'
   sed -n '/<tavrin_template /,/<\/tavrin_template>/p' "$source/resources/Templates/template_config.xml"

@@ -934,13 +934,16 @@ bool Document::loadTemplateContent(const QString& templatePath, QString* error) 
         Story& story = *plan.story;
         QDomDocument owner = story.container_.ownerDocument();
         const auto apart = takeDeclarations(plan.source.documentElement(), owner.documentElement());
+        std::vector<QDomElement> taken;
         for (const QDomElement& block : plan.blocks) {
             drawingIds_ = std::max(drawingIds_, largestDrawingId(block));
-            QDomElement taken =
-                story.container_.appendChild(owner.importNode(block, true)).toElement();
+            taken.push_back(
+                story.container_.appendChild(owner.importNode(block, true)).toElement());
             for (const auto& [name, uri] : apart)
-                if (!taken.hasAttribute(name)) taken.setAttribute(name, uri);
+                if (!taken.back().hasAttribute(name)) taken.back().setAttribute(name, uri);
         }
+        // The template's own contents are filled at the save, as the document's own are.
+        if (&story == body_.get()) takeContentsFields(taken);
         story.relationships_.insert(story.relationships_.end(), plan.relationships.begin(),
                                     plan.relationships.end());
     }
@@ -1110,12 +1113,12 @@ void Document::writeOutBody() {
     if (!body_) return;
     Story& body = *body_;
     if (body.container_.hasChildNodes()) {
-        // The contents' place is found in these blocks, after the blocks written before them.
-        const bool contentsWritten = bodyState_.tableOfContentsAt >= 0;
+        // The contents' places are found in these blocks, after the blocks written before them.
+        const std::size_t contentsWritten = bodyState_.contentsAt.size();
         blocks_.truncate(0);
         writeBlocks(body.container_, blocks_, bodyState_);
-        if (!contentsWritten && bodyState_.tableOfContentsAt >= 0)
-            bodyState_.tableOfContentsAt += bodyWritten_.size();
+        for (std::size_t i = contentsWritten; i < bodyState_.contentsAt.size(); ++i)
+            bodyState_.contentsAt[i].first += bodyWritten_.size();
         bodyWritten_.append(blocks_);
         while (body.container_.hasChildNodes())
             body.container_.removeChild(body.container_.firstChild());
@@ -1339,17 +1342,26 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
          block = block.nextSiblingElement()) {
         const bool paragraph = block.tagName() == QLatin1String("w:p");
         state.endsWithParagraph = paragraph;
-        if (paragraph && block == tableOfContents_) {
+        if (const auto field =
+                paragraph ? std::find(contentsFields_.begin(), contentsFields_.end(), block)
+                          : contentsFields_.end();
+            field != contentsFields_.end()) {
             flush();
-            state.tableOfContentsAt = out.size();
+            state.contentsAt.emplace_back(out.size(), std::size_t(field - contentsFields_.begin()));
             continue;
         }
         if (!paragraph) {
             // A table or a content control may hold headings of its own.
             const QDomNodeList inside = block.elementsByTagName(QStringLiteral("w:p"));
             QDomElement marked;
+            std::vector<std::pair<int, std::size_t>> fields;  // the paragraph's place, the field
             for (int i = 0; i < inside.size(); ++i) {
                 const QDomElement p = inside.at(i).toElement();
+                if (const auto field = std::find(contentsFields_.begin(), contentsFields_.end(), p);
+                    field != contentsFields_.end()) {
+                    fields.emplace_back(i, std::size_t(field - contentsFields_.begin()));
+                    continue;
+                }
                 const QString number = listNumber(p, state);
                 const int level = headingLevel(p);
                 const QString heading = level >= 1 && level <= 9 ? shownText(p) : QString();
@@ -1358,7 +1370,27 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
                 markHeading(marked.elementsByTagName(QStringLiteral("w:p")).at(i).toElement(),
                             level, heading, number, state);
             }
-            appendNode(text, marked.isNull() ? block : marked);
+            if (fields.empty()) {
+                appendNode(text, marked.isNull() ? block : marked);
+                continue;
+            }
+            // A contents in a content control: its place is marked, and found in the markup.
+            if (marked.isNull()) marked = block.cloneNode(true).toElement();
+            std::vector<QDomElement> places;
+            const QDomNodeList copies = marked.elementsByTagName(QStringLiteral("w:p"));
+            for (const auto& [at, field] : fields) places.push_back(copies.at(at).toElement());
+            for (QDomElement place : places)
+                place.parentNode().replaceChild(
+                    marked.ownerDocument().createElement(QStringLiteral("tv_contents")), place);
+            QString markup;
+            appendNode(markup, marked);
+            const QStringList around = markup.split(QStringLiteral("<tv_contents/>"));
+            for (qsizetype k = 0; k < around.size(); ++k) {
+                text += around[k];
+                if (k + 1 == around.size()) break;
+                flush();
+                state.contentsAt.emplace_back(out.size(), fields[std::size_t(k)].second);
+            }
             continue;
         }
         const QString number = listNumber(block, state);
@@ -1509,6 +1541,100 @@ QString Document::listNumber(const QDomElement& paragraph, BodyState& state) con
     return listNumber(std::max(id, 0), valueOf(numPr, "w:ilvl", 0), styleId, state);
 }
 
+namespace {
+
+// The field characters in `element` and below, in document order.
+QList<QDomElement> fieldCharsIn(const QDomElement& element) {
+    QList<QDomElement> found;
+    if (element.tagName() == QLatin1String("w:fldChar")) found.append(element);
+    const QDomNodeList below = element.elementsByTagName(QStringLiteral("w:fldChar"));
+    for (int i = 0; i < below.size(); ++i) found.append(below.at(i).toElement());
+    return found;
+}
+
+// The runs of a paragraph that start a contents field (begin, its code, separate), from the
+// field's first run; none when the paragraph starts no contents field there.
+QList<QDomElement> contentsStart(const QDomElement& paragraph) {
+    QList<QDomElement> runs;
+    QString code;
+    for (QDomElement e = paragraph.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() != QLatin1String("w:r")) {
+            if (!runs.isEmpty()) return {};  // the code goes on in other markup
+            continue;
+        }
+        const QString type = fieldCharType(e);
+        if (runs.isEmpty() && type != QLatin1String("begin")) continue;
+        if (!runs.isEmpty() && type == QLatin1String("begin")) return {};
+        runs.append(e);
+        code += e.firstChildElement(QStringLiteral("w:instrText")).text();
+        if (type == QLatin1String("separate")) {
+            const QString trimmed = code.trimmed();
+            const bool contents = trimmed.compare(QLatin1String("TOC"), Qt::CaseInsensitive) == 0 ||
+                                  trimmed.startsWith(QLatin1String("TOC "), Qt::CaseInsensitive);
+            return contents ? runs : QList<QDomElement>();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void Document::takeContentsFields(const std::vector<QDomElement>& blocks) {
+    // The field's paragraphs stand together in the body or in a content control.
+    std::vector<QDomElement> containers{body_->container_};
+    for (const QDomElement& block : blocks)
+        if (block.tagName() == QLatin1String("w:sdt"))
+            containers.push_back(block.firstChildElement(QStringLiteral("w:sdtContent")));
+    for (QDomElement container : containers) {
+        for (QDomElement first = container.firstChildElement(); !first.isNull();
+             first = first.nextSiblingElement()) {
+            if (first.tagName() != QLatin1String("w:p")) continue;
+            const QList<QDomElement> start = contentsStart(first);
+            if (start.isEmpty()) continue;
+            // The field's end: the first end that closes it, past the entries' own fields.
+            int depth = 0;
+            QDomElement last, endRun;
+            bool begun = false;
+            for (QDomElement p = first; !p.isNull() && endRun.isNull();
+                 p = p.nextSiblingElement()) {
+                if (p.tagName() != QLatin1String("w:p")) break;
+                for (QDomElement e = p.firstChildElement(); !e.isNull() && endRun.isNull();
+                     e = e.nextSiblingElement()) {
+                    if (p == first && e == start.first()) begun = true;
+                    if (!begun) continue;
+                    for (const QDomElement& c : fieldCharsIn(e)) {
+                        const QString type = c.attribute(QStringLiteral("w:fldCharType"));
+                        if (type == QLatin1String("begin")) ++depth;
+                        if (type == QLatin1String("end") && --depth == 0) {
+                            if (e.tagName() == QLatin1String("w:r")) endRun = e;
+                            last = p;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (endRun.isNull()) continue;  // a field whose end lies elsewhere stays as it is
+            QDomDocument owner = container.ownerDocument();
+            QDomElement field = owner.createElement(QStringLiteral("w:p"));
+            const QDomElement pPr = first.firstChildElement(QStringLiteral("w:pPr"));
+            if (!pPr.isNull()) field.appendChild(pPr.cloneNode(true));
+            for (const QDomElement& run : start) field.appendChild(run.cloneNode(true));
+            field.appendChild(endRun.cloneNode(true));
+            container.insertBefore(field, first);
+            for (QDomElement p = first; !p.isNull();) {
+                const QDomElement next = p.nextSiblingElement();
+                const bool done = p == last;
+                container.removeChild(p);
+                if (done) break;
+                p = next;
+            }
+            contentsFields_.push_back(field);
+            hasTableOfContents_ = true;
+            first = field;
+        }
+    }
+}
+
 void Document::markHeading(QDomElement paragraph, int level, const QString& heading,
                            const QString& number, BodyState& state) const {
     // A heading carries a bookmark that the contents' page number refers to. Its id and name
@@ -1529,14 +1655,15 @@ void Document::markHeading(QDomElement paragraph, int level, const QString& head
         .setAttribute(QStringLiteral("w:id"), id);
 }
 
-QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const {
+QByteArray Document::tableOfContents(const QDomElement& field,
+                                     const std::vector<Heading>& headings) const {
     QByteArray out;
     QXmlStreamWriter xml(&out);
-    const QDomElement pPr = tableOfContents_.firstChildElement(QStringLiteral("w:pPr"));
+    const QDomElement pPr = field.firstChildElement(QStringLiteral("w:pPr"));
     // The field's start (begin, code, separate) and its end, as the paragraph holds them.
     QList<QDomElement> start, end;
     bool separated = false;
-    for (QDomElement run = tableOfContents_.firstChildElement(QStringLiteral("w:r")); !run.isNull();
+    for (QDomElement run = field.firstChildElement(QStringLiteral("w:r")); !run.isNull();
          run = run.nextSiblingElement(QStringLiteral("w:r"))) {
         const QString type = run.firstChildElement(QStringLiteral("w:fldChar"))
                                  .attribute(QStringLiteral("w:fldCharType"));
@@ -1552,7 +1679,7 @@ QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const
     for (const Heading& heading : headings)
         if (heading.level >= upper && heading.level <= lower) listed.push_back(&heading);
     if (listed.empty()) {
-        writeNode(xml, tableOfContents_);
+        writeNode(xml, field);
         return out;
     }
     const QString firstStyle =
@@ -1650,16 +1777,22 @@ void Document::WrittenBody::viewsOf(qsizetype from, qsizetype to,
 
 std::vector<QByteArrayView> Document::DocumentPieces::views(const WrittenBody& written) const {
     // The contents stand in the blocks written out or in the rest, taken as one run.
-    const qsizetype inWritten =
-        std::min(contentsAt < 0 ? written.size() : contentsAt, written.size());
-    const qsizetype inRest =
-        contentsAt < 0 ? rest.size() : std::max<qsizetype>(0, contentsAt - written.size());
     const QByteArrayView more(rest);
     std::vector<QByteArrayView> views{head};
-    written.viewsOf(0, inWritten, views);
-    views.insert(views.end(), {more.first(inRest), contents});
-    written.viewsOf(inWritten, written.size(), views);
-    views.insert(views.end(), {more.sliced(inRest), tail});
+    const auto run = [&](qsizetype from, qsizetype to) {
+        written.viewsOf(std::min(from, written.size()), std::min(to, written.size()), views);
+        const qsizetype restFrom = std::max<qsizetype>(0, from - written.size());
+        const qsizetype restTo = std::max<qsizetype>(0, to - written.size());
+        if (restFrom < restTo) views.push_back(more.sliced(restFrom, restTo - restFrom));
+    };
+    qsizetype from = 0;
+    for (const auto& [at, contents] : this->contents) {
+        run(from, at);
+        views.push_back(contents);
+        from = at;
+    }
+    run(from, written.size() + rest.size());
+    views.push_back(tail);
     return views;
 }
 
@@ -1687,15 +1820,15 @@ std::optional<PackageParts> Document::packageParts(DocumentPieces& pieces, QStri
     // the blocks written out, which are not copied.
     BodyState state = bodyState_;
     QByteArray blocks;
-    const bool contentsWritten = state.tableOfContentsAt >= 0;
+    const std::size_t contentsWritten = state.contentsAt.size();
     writeBlocks(body_->container_, blocks, state);
-    if (!contentsWritten && state.tableOfContentsAt >= 0)
-        state.tableOfContentsAt += bodyWritten_.size();
+    for (std::size_t i = contentsWritten; i < state.contentsAt.size(); ++i)
+        state.contentsAt[i].first += bodyWritten_.size();
     QString pending;
     writePending(pending, state);
     blocks += pending.toUtf8();
-    pieces.contentsAt = state.tableOfContentsAt;
-    if (state.tableOfContentsAt >= 0) pieces.contents = tableOfContents(state.headings);
+    for (const auto& [at, field] : state.contentsAt)
+        pieces.contents.emplace_back(at, tableOfContents(contentsFields_[field], state.headings));
     // The body ends with the section's page set-up, after a paragraph: Word wants one last.
     if (!state.endsWithParagraph) blocks += "<w:p/>";
     QDomDocument section;

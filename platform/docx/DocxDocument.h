@@ -141,7 +141,9 @@ private:
         std::vector<Heading> headings;
         // The numbers of the lists so far, by abstract numbering: each level's (0: not yet).
         std::map<QString, std::array<int, 9>> listCounts;
-        qsizetype tableOfContentsAt = -1;  // where in the written body the contents go
+        // Where in the written body each contents goes, and which (by its place in
+        // contentsFields_), in the body's order.
+        std::vector<std::pair<qsizetype, std::size_t>> contentsAt;
         bool endsWithParagraph = false;
     };
     // The blocks written out, in pieces that each keep their place once written: a large body
@@ -175,7 +177,7 @@ private:
     };
     struct ListIndex {
         std::map<QString, QString> abstractOf;                  // numbering id: abstract id
-        std::map<QString, std::array<ListFormat, 9>> levels;     // by abstract id
+        std::map<QString, std::array<ListFormat, 9>> levels;    // by abstract id
         std::map<QString, std::pair<int, int>> styleNumbering;  // style id: numbering, level
     };
     const ListIndex& listIndex() const;
@@ -184,12 +186,17 @@ private:
     void markHeading(QDomElement paragraph, int level, const QString& heading,
                      const QString& number, BodyState& state) const;
     int styleHeadingLevel(const QString& styleId) const;
-    QByteArray tableOfContents(const std::vector<Heading>& headings) const;
+    QByteArray tableOfContents(const QDomElement& field,
+                               const std::vector<Heading>& headings) const;
+    // Gathers a contents field of the template's body, its stale entries in paragraphs of its
+    // own, into one paragraph that holds its start and its end, as the builder's own contents:
+    // each is filled with the document's headings when it is saved.
+    void takeContentsFields(const std::vector<QDomElement>& blocks);
     // document.xml in pieces, around the blocks written out, which stay where they are.
     struct DocumentPieces {
-        QByteArray head;            // the root and the body's start
-        qsizetype contentsAt = -1;  // where the contents go in the blocks written out and `rest`
-        QByteArray contents;
+        QByteArray head;  // the root and the body's start
+        // Each contents, and where it goes in the blocks written out and `rest`, in order.
+        std::vector<std::pair<qsizetype, QByteArray>> contents;
         QByteArray rest;  // the blocks not written out yet, the section's page set-up
         QByteArray tail;  // the body's and the root's end
         std::vector<QByteArrayView> views(const WrittenBody& written) const;
@@ -212,10 +219,11 @@ private:
     int drawingIds_ = 0;
     bool renamedTemplateMarkup_ = false;  // a template's markup with prefixes renamed is in it
     bool hasTableOfContents_ = false;
-    QDomElement tableOfContents_;  // its paragraph, written at its place when the body is saved
-    WrittenBody bodyWritten_;      // the blocks written out, in order
-    QByteArray blocks_;            // blocks being written out, as text
-    QString markup_;               // the block being written out
+    // The paragraphs of the contents fields, each written at its place when the body is saved.
+    std::vector<QDomElement> contentsFields_;
+    WrittenBody bodyWritten_;  // the blocks written out, in order
+    QByteArray blocks_;        // blocks being written out, as text
+    QString markup_;           // the block being written out
     std::unique_ptr<detail::LastProperties> lastProperties_;
     BodyState bodyState_;
     mutable std::optional<std::map<QString, int>> headingLevels_;  // style id: outline level

@@ -1264,6 +1264,61 @@ TEST_F(DocxDocumentTest, TheContentsAsSavedGiveEachNumberedHeadingItsNumber) {
                                     "III. Two", "III-a) Two a"}));
 }
 
+// A template's own contents, in a content control as a word processor writes one or among the
+// body's paragraphs, are filled as the document's own are, each by its own switches: none of
+// their stale entries stays.
+TEST_F(DocxDocumentTest, EveryContentsOfTheDocumentIsFilledByItsOwnSwitches) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    const QByteArray field =
+        "<w:p><w:pPr><w:pStyle w:val=\"HouseContents\"/></w:pPr>"
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+        " TOC \\o \"1-2\" \\h \\z \\u </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:hyperlink w:anchor=\"_Toc1\">"
+        "<w:r><w:t>Gone heading</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+        "<w:r><w:instrText> PAGEREF _Toc1 \\h </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>2</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:hyperlink></w:p>"
+        "<w:p><w:r><w:t>Stale entry</w:t></w:r></w:p>"
+        "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+    for (const bool inControl : {true, false}) {
+        SCOPED_TRACE(inControl ? "in a content control" : "among the body's paragraphs");
+        PackageParts parts = *house;
+        parts[QStringLiteral("word/document.xml")].replace(
+            "<w:sectPr>", (inControl ? "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery "
+                                       "w:val=\"Table of Contents\"/></w:docPartObj></w:sdtPr>"
+                                       "<w:sdtContent>" +
+                                           field + "</w:sdtContent></w:sdt>"
+                                     : field) +
+                              "<w:p><w:pPr><w:pStyle w:val=\"HouseHeading1\"/></w:pPr><w:r><w:t>"
+                              "Template heading</w:t></w:r></w:p><w:sectPr>");
+        Document document;
+        ASSERT_NO_FATAL_FAILURE(
+            takeWithContents(document, parts, path(QStringLiteral("own.dotx"))));
+        document.body().addParagraph(QStringLiteral("House Heading 2")).text(QStringLiteral("Two"));
+        document.body()
+            .addParagraph(QStringLiteral("House Heading 3"))
+            .text(QStringLiteral("Three"));
+        const QDomDocument body = saved(document).xml(QStringLiteral("word/document.xml"));
+        QStringList contents;  // each contents' code, then its entries
+        const std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
+            if (e.localName() == QLatin1String("instrText") &&
+                e.text().contains(QLatin1String("TOC")))
+                contents << e.text().trimmed();
+            if (e.localName() == QLatin1String("hyperlink")) contents.last() += u'|' + text(e);
+            if (e.localName() == QLatin1String("t") && e.text() == QLatin1String("Stale entry"))
+                contents << QStringLiteral("stale");
+            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+                walk(c);
+        };
+        walk(body.documentElement());
+        EXPECT_EQ(contents,
+                  QStringList({"TOC \\o \"1-2\" \\h \\z \\u|Template heading|Two",
+                               "TOC \\o \"1-3\" \\h \\z \\u|Template heading|Two|Three"}));
+    }
+}
+
 // A template is read by its vocabularies, whatever prefixes it binds them to: its styles, body
 // and settings come along as they do from a template with the usual prefixes.
 TEST_F(DocxDocumentTest, ATemplateIsReadWhateverPrefixesItsVocabulariesHave) {

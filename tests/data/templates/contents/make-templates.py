@@ -92,3 +92,15 @@ write("HouseDerived.dotx",
                 'w:styleId="Normal"><w:name w:val="Normal"/><w:basedOn w:val="HouseHeading1"/>'),
                ('<w:name w:val="House Heading 1"/><w:basedOn w:val="Normal"/>',
                 '<w:name w:val="House Heading 1"/>')])
+
+# A contents of the template's own, as a word processor writes one in a content control, its
+# entries stale (one names a heading that is gone), listing levels 1 and 2 only.
+write("HouseOwnContents.dotx",
+      body='<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val="Table of Contents"/>'
+      '<w:docPartUnique/></w:docPartObj></w:sdtPr><w:sdtContent>' +
+      para("HouseContents", '<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText '
+           'xml:space="preserve"> TOC \\o "1-2" \\h \\z \\u </w:instrText></w:r><w:r>'
+           '<w:fldChar w:fldCharType="separate"/></w:r><w:hyperlink w:anchor="_Toc9">' +
+           run("A heading that is gone") + '</w:hyperlink>') +
+      para("HouseContents", run("ACME Report Book")) +
+      '<w:p><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p></w:sdtContent></w:sdt>')
