@@ -6,8 +6,9 @@
 # saved list the same); a house document lists its template's own heading ("ACME Report Book")
 # before them. On every document, and on house templates with headings of every level, numbered
 # headings, headings in a table's cell, a content control, with a tab or a line break, styles
-# based on heading styles, and a contents of the template's own, every contents as saved is the
-# contents after the update, entry for entry, text and number.
+# based on heading styles, and a contents of the template's own (as written here, and as LibreOffice
+# saves that template itself), every contents as saved is the contents after the update, entry
+# for entry, text and number.
 # Usage: contents-after-update.sh PROGRAM SOURCE_FOLDER
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM SOURCE_FOLDER" >&2; exit 2; }
@@ -21,6 +22,15 @@ mkdir -p "$work/bin/Templates" "$work/docs"
 # A program folder of this run's own, with the shipped templates and the house ones.
 cp "$program" "$work/bin/tavdesk4"
 cp "$source/resources/Templates/"* "$source/tests/data/templates/contents/"*.dotx "$work/bin/Templates/"
+# A LibreOffice profile of this run's own.
+office() {
+  timeout 300 soffice -env:UserInstallation="file://$work/profile" --headless "$@" >/dev/null 2>&1 || true
+}
+# A template as LibreOffice saves one itself: the one with a contents of its own, saved again.
+office --convert-to 'dotx:MS Word 2007 XML Template' --outdir "$work/office" \
+  "$source/tests/data/templates/contents/HouseOwnContents.dotx"
+[ -s "$work/office/HouseOwnContents.dotx" ] || { echo "LibreOffice saved no template" >&2; exit 1; }
+cp "$work/office/HouseOwnContents.dotx" "$work/bin/Templates/HouseOffice.dotx"
 profile() {  # name, template, heading styles 1 to 3
   cat <<XML
   <tavrin_template name="$1"><path>$2</path><normalStyle>Normal</normalStyle>
@@ -31,7 +41,7 @@ XML
 }
 house=("House Heading 1" "House Heading 2" "House Heading 3")
 measured=(Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed)
-update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents)  # their own headings: no measure
+update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents HouseOffice)  # their own headings: no measure
 {
   echo '<tavrin_templates>'
   sed -n '/<tavrin_template /,/<\/tavrin_template>/p' "$source/resources/Templates/template_config.xml"
@@ -65,12 +75,7 @@ CONF
   cp "$work/out/$name/objects.docx" "$work/docs/$name.docx"
 done
 
-# A LibreOffice profile of this run's own, with a macro that writes, per document, the contents
-# as saved, then as updated.
-office() {
-  timeout 300 soffice -env:UserInstallation="file://$work/profile" --headless "$@" >/dev/null 2>&1 || true
-}
-office --convert-to txt --outdir "$work/first" "$work/docs/Plain.docx"  # makes the profile
+# A macro that writes, per document, the contents as saved, then as updated.
 basic="$work/profile/user/basic/Standard"
 [ -d "$basic" ] || { echo "LibreOffice made no profile" >&2; exit 1; }
 cat >"$basic/Module1.xba" <<'XBA'
