@@ -47,8 +47,9 @@ void RenderReport(const ViewerReport& report, QTextDocument& document) {
     document.clear();
     document.setMetaInformation(QTextDocument::DocumentTitle, report.title);
     QTextCursor cursor(&document);
-    // One edit: merging a group's line would otherwise have the table index all its cells again
-    // before the next cell is found.
+    // One edit: a view that shows the document lays it out once, when the edit ends, not again
+    // for every cell; and merging a group's line no longer has the table index all its cells
+    // again before the next cell is found.
     cursor.beginEditBlock();
     QTextBlockFormat titleBlock;
     titleBlock.setHeadingLevel(1);
