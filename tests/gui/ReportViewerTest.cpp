@@ -17,6 +17,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "DatabaseConnection.h"
 #include "DatabaseCreator.h"
@@ -40,6 +46,38 @@ using namespace tav::gui;
 using namespace tav::utilities;
 
 namespace {
+
+// Ends the test's process when the work it watches is still going after `bound`: work whose cost
+// grows with the square of its input would hold the run for hours. Not a measure of speed: the
+// bound is many times what the work takes.
+class Watchdog {
+public:
+    Watchdog(std::chrono::seconds bound, const char* what)
+        : thread_([this, bound, what] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, bound, [this] { return done_; })) {
+                  std::fprintf(stderr, "%s: still at work after %lld s\n", what,
+                               static_cast<long long>(bound.count()));
+                  std::_Exit(1);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_one();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 // The report that the definition at `path` gives; a run that fails fails the test.
 ViewerReport ranDefinition(const QString& path, const QString& database,
@@ -234,8 +272,19 @@ TEST_F(ReportViewerTest, TheViewerShowsAndPrintsTheReport) {
     EXPECT_EQ(status->text(),
               QStringLiteral("Printed to ") + dir.filePath(QStringLiteral("Report List.pdf")));
     // The next report is no printout yet.
-    viewer.showReport(ranDefinition(definition("TVReportMetrics.rpt"), database()));
+    const ViewerReport metrics = ranDefinition(definition("TVReportMetrics.rpt"), database());
+    viewer.showReport(metrics);
     EXPECT_TRUE(status->text().isEmpty());
+    // A report opened over another prints as it does opened first.
+    const QString printed = dir.filePath(QStringLiteral("Report Metrics.pdf"));
+    control<QPushButton>(viewer, "cmdPrint")->click();
+    const qint64 overAnother = QFileInfo(printed).size();
+    ASSERT_TRUE(QFile::remove(printed));
+    ReportViewerWindow fresh;
+    fresh.showReport(metrics);
+    control<QPushButton>(fresh, "cmdPrint")->click();
+    EXPECT_GT(overAnother, 0);
+    EXPECT_EQ(QFileInfo(printed).size(), overAnother);
 }
 
 // A long report opens at its title, over the main window, however far the last one was read.
@@ -248,7 +297,7 @@ TEST_F(ReportViewerTest, TheViewerOpensAtTheReportsTopOverTheMainWindow) {
     window.move(300, 200);
     window.show();
     ReportViewerWindow viewer;
-    for (int opening = 0; opening < 2; ++opening) {
+    for (int opening = 0; opening < 3; ++opening) {
         viewer.showReport(report);
         QScrollBar* bar = control<QTextBrowser>(viewer, "viewer")->verticalScrollBar();
         EXPECT_GT(bar->maximum(), 0);
@@ -371,6 +420,45 @@ TEST_F(ReportViewerTest, ColumnsAreNamedAndMetricsCountAsTheSurveyDoes) {
         EXPECT_EQ(cell.charFormat().toolTip(), path);
     }
     EXPECT_FALSE(document.toPlainText().contains(QLatin1String(TAV_SAMPLES)));
+}
+
+// A report opened while another is shown costs what it costs opened first, however often, and
+// looks as it does then: the same definition twice, another one, and the first a third time.
+TEST_F(ReportViewerTest, AReportOpenedOverAnotherCostsWhatAFirstOpenDoes) {
+    // Grouped as the cross references are, a group of five rows each.
+    ViewerReport large{
+        QStringLiteral("Report-Table Cross Reference"),
+        {QStringLiteral("Report"), QStringLiteral("Table"), QStringLiteral("Location")},
+        {},
+        0,
+        {}};
+    for (int row = 0; row < 1000; ++row)
+        large.rows << QStringList{QStringLiteral("report-%1.rpt").arg(row / 5),
+                                  QStringLiteral("Table %1").arg(row),
+                                  QStringLiteral("C:\\Data\\db%1.mdb").arg(row)};
+    const ViewerReport small = ranDefinition(definition("TVReportMetrics.rpt"), database());
+    const auto shownAsHtml = [](ReportViewerWindow& viewer) {
+        return control<QTextBrowser>(viewer, "viewer")->document()->toHtml();
+    };
+    ReportViewerWindow first;
+    first.showReport(large);
+    const QString firstLook = shownAsHtml(first);
+    ReportViewerWindow viewer;
+    viewer.showReport(small);
+    QStringList looks;
+    {
+        const Watchdog watchdog(std::chrono::seconds(60), "reports opened over others");
+        for (const ViewerReport* report :
+             std::initializer_list<const ViewerReport*>{&large, &large, &small, &large}) {
+            viewer.showReport(*report);
+            looks << shownAsHtml(viewer);
+        }
+    }
+    EXPECT_EQ(looks[0], firstLook);
+    EXPECT_EQ(looks[1], firstLook);
+    EXPECT_NE(looks[2], firstLook);
+    EXPECT_EQ(looks[3], firstLook);
+    EXPECT_EQ(control<QTextBrowser>(viewer, "viewer")->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(ReportViewerTest, EachReportOpensTheViewerAtItsOwnSize) {
