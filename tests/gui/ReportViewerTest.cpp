@@ -18,11 +18,6 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
 
 #include "DatabaseConnection.h"
 #include "DatabaseCreator.h"
@@ -38,6 +33,7 @@
 #include "SettingsStore.h"
 #include "TestSupport.h"
 #include "UtilitiesWindow.h"
+#include "Watchdog.h"
 #include "tvReport.h"
 
 using namespace tav::core;
@@ -46,38 +42,6 @@ using namespace tav::gui;
 using namespace tav::utilities;
 
 namespace {
-
-// Ends the test's process when the work it watches is still going after `bound`: work whose cost
-// grows with the square of its input would hold the run for hours. Not a measure of speed: the
-// bound is many times what the work takes.
-class Watchdog {
-public:
-    Watchdog(std::chrono::seconds bound, const char* what)
-        : thread_([this, bound, what] {
-              std::unique_lock lock(mutex_);
-              if (!ended_.wait_for(lock, bound, [this] { return done_; })) {
-                  std::fprintf(stderr, "%s: still at work after %lld s\n", what,
-                               static_cast<long long>(bound.count()));
-                  std::_Exit(1);
-              }
-          }) {}
-    ~Watchdog() {
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        ended_.notify_one();
-        thread_.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // The report that the definition at `path` gives; a run that fails fails the test.
 ViewerReport ranDefinition(const QString& path, const QString& database,
@@ -447,7 +411,7 @@ TEST_F(ReportViewerTest, AReportOpenedOverAnotherCostsWhatAFirstOpenDoes) {
     viewer.showReport(small);
     QStringList looks;
     {
-        const Watchdog watchdog(std::chrono::seconds(60), "reports opened over others");
+        const Watchdog watchdog("reports opened over others", std::chrono::seconds(60));
         for (const ViewerReport* report :
              std::initializer_list<const ViewerReport*>{&large, &large, &small, &large}) {
             viewer.showReport(*report);
