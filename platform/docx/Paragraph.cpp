@@ -124,16 +124,6 @@ Paragraph& Paragraph::field(const QString& code, const QString& shownText,
     return *this;
 }
 
-Paragraph& Paragraph::simpleField(const QString& code, const QString& shownText) {
-    // The shown text is a run inside the field element.
-    if (appendRuns(QStringLiteral("<w:fldSimple w:instr=\"%1\">").arg(escaped(code)) +
-                       textRunMarkup(shownText, {}) + QStringLiteral("</w:fldSimple>"),
-                   shownText) &&
-        block_)
-        block_->fieldCodes.append(code);
-    return *this;
-}
-
 namespace {
 
 std::shared_future<QByteArray> madeAlready(const QByteArray& data) {

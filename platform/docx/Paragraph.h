@@ -28,8 +28,6 @@ public:
     // A field whose code Word keeps and brings up to date (" PAGE ", " TOC \o ... ").
     Paragraph& field(const QString& code, const QString& shownText = {},
                      const RunFormat& format = {});
-    // The same field in its short form: one element carrying the code.
-    Paragraph& simpleField(const QString& code, const QString& shownText = {});
     // An inline picture read from a file (PNG, JPEG, BMP, GIF); its size is the picture's own.
     Paragraph& picture(const QString& filePath);
     // An inline picture drawn in memory, stored as PNG. Larger than the given box (in points; 0:

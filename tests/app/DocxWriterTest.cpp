@@ -121,13 +121,21 @@ protected:
         dotx.body()
             .addParagraph()
             .text(QStringLiteral("Prepared for "))
-            .simpleField(QStringLiteral(" ReportName "))
-            .simpleField(QStringLiteral("ReportName"), QStringLiteral("kept"));
+            .text(QStringLiteral("#1"))
+            .text(QStringLiteral("#2"));
         dotx.header()
             .addParagraph()
             .text(QStringLiteral("Revision "))
             .field(QStringLiteral(" ReportRevision "));
         tvdocx::PackageParts parts = dotx.parts();
+        // The fields in their short form, as a word processor writes them.
+        const auto run = [](const QByteArray& text) {
+            return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+        };
+        parts[QStringLiteral("word/document.xml")]
+            .replace(run("#1"), "<w:fldSimple w:instr=\" ReportName \"/>")
+            .replace(run("#2"),
+                     "<w:fldSimple w:instr=\"ReportName\">" + run("kept") + "</w:fldSimple>");
         QByteArray xml =
             "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/"
             "2006/main\"><w:style w:type=\"table\" w:styleId=\"GridTable\">"

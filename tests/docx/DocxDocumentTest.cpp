@@ -76,6 +76,16 @@ QString text(const QDomElement& element) {
     return all;
 }
 
+QByteArray textRun(const char* text) {
+    return QByteArrayLiteral("<w:r><w:t xml:space=\"preserve\">") + text + "</w:t></w:r>";
+}
+
+// A field in its short form, as a word processor writes one: one element carrying the code.
+QByteArray shortField(const char* code, const char* shown) {
+    return QByteArrayLiteral("<w:fldSimple w:instr=\"") + code + "\">" + textRun(shown) +
+           "</w:fldSimple>";
+}
+
 QString relationshipTarget(const QDomDocument& rels, const QString& id) {
     for (const QDomElement& r : elements(rels, PKG, QStringLiteral("Relationship")))
         if (r.attribute(QStringLiteral("Id")) == id) return r.attribute(QStringLiteral("Target"));
@@ -199,7 +209,7 @@ TEST_F(DocxDocumentTest, AttributeValuesOfTheBodyAreEscaped) {
     font.fontName = odd;
     font.color = QStringLiteral("FF\"00");
     document.body().addParagraph().text(QStringLiteral("x"), font);
-    document.body().addParagraph().simpleField(odd, QStringLiteral("y")).field(odd);
+    document.body().addParagraph().field(odd);
 
     const QDomDocument body = saved(document).xml(QStringLiteral("word/document.xml"));
     const QString kept = QStringLiteral("A \"B\" & <C>\t'D'");
@@ -209,7 +219,6 @@ TEST_F(DocxDocumentTest, AttributeValuesOfTheBodyAreEscaped) {
     for (const char* attribute : {"ascii", "hAnsi", "cs"})
         EXPECT_EQ(value(QStringLiteral("rFonts"), QLatin1String(attribute)), kept) << attribute;
     EXPECT_EQ(value(QStringLiteral("color"), QStringLiteral("val")), QStringLiteral("FF\"00"));
-    EXPECT_EQ(value(QStringLiteral("fldSimple"), QStringLiteral("instr")), kept);
     EXPECT_EQ(elements(body, W, QStringLiteral("instrText")).value(0).text(), kept);
 }
 
@@ -470,9 +479,7 @@ TEST_F(DocxDocumentTest, FieldsKeepTheirCodes) {
     document.footer()
         .addParagraph()
         .text(QStringLiteral("Page "))
-        .field(QStringLiteral(" PAGE "), QStringLiteral("1"))
-        .text(QStringLiteral("  of  "))
-        .simpleField(QStringLiteral(" NUMPAGES "), QStringLiteral("1"));
+        .field(QStringLiteral(" PAGE "), QStringLiteral("1"));
     document.body().addTableOfContents(1, 3, QStringLiteral("TOC 1"));
     document.body().addParagraph().field(QStringLiteral(" DOCPROPERTY ReportName "));
 
@@ -484,9 +491,6 @@ TEST_F(DocxDocumentTest, FieldsKeepTheirCodes) {
     EXPECT_EQ(sequence, QStringList({"begin", "separate", "end"}));
     EXPECT_EQ(elements(footer, W, QStringLiteral("instrText")).value(0).text(),
               QStringLiteral(" PAGE "));
-    const QDomElement simple = elements(footer, W, QStringLiteral("fldSimple")).value(0);
-    EXPECT_EQ(simple.attributeNS(W, QStringLiteral("instr")), QStringLiteral(" NUMPAGES "));
-    EXPECT_EQ(text(simple), QStringLiteral("1"));
 
     const QDomDocument body = package.xml(QStringLiteral("word/document.xml"));
     const QList<QDomElement> codes = elements(body, W, QStringLiteral("instrText"));
@@ -504,31 +508,55 @@ TEST_F(DocxDocumentTest, FieldsKeepTheirCodes) {
               1);
 }
 
+// In a template's body, in the document's own body and in its header; in the short form and
+// spread over runs.
 TEST_F(DocxDocumentTest, FieldsAreReplacedByTheirValuesWhereTheCodeMatchesExactly) {
-    Document document;
-    document.body()
+    Document dotx;
+    dotx.body()
         .addParagraph()
         .text(QStringLiteral("Report: "))
-        .simpleField(QStringLiteral(" ReportName "), QStringLiteral("x"))
+        .text(QStringLiteral("#1"))
         .field(QStringLiteral(" ReportName "), QStringLiteral("y"))  // adjacent: both go
-        .simpleField(QStringLiteral("ReportName"))
+        .text(QStringLiteral("#2"))
         .field(QStringLiteral(" reportname "))
         .text(QStringLiteral(" end"));
+    PackageParts parts = dotx.parts();
+    parts[QStringLiteral("word/document.xml")]
+        .replace(textRun("#1"), shortField(" ReportName ", "x"))
+        .replace(textRun("#2"), shortField("ReportName", ""));
+    ASSERT_TRUE(writePackage(path(QStringLiteral("fields.dotx")), parts));
+    Document document;
+    QString error;
+    ASSERT_TRUE(document.loadTemplateContent(path(QStringLiteral("fields.dotx")), &error))
+        << error.toStdString();
     document.header().addParagraph().field(QStringLiteral(" ReportRevision "));
-    const int replaced = document.replaceFields([](const QString& code) -> std::optional<QString> {
+    const auto valueOf = [](const QString& code) -> std::optional<QString> {
         if (code == QLatin1String(" ReportName ")) return QStringLiteral("Sales.rpt");
         if (code == QLatin1String(" ReportRevision ")) return QStringLiteral("12");
         return std::nullopt;
-    });
-    EXPECT_EQ(replaced, 3);
+    };
+    EXPECT_EQ(document.replaceFields(valueOf), 3);
+    // The template's body is written out as the document's own grows: the own paragraph is
+    // replaced apart.
+    document.body()
+        .addParagraph()
+        .field(QStringLiteral(" ReportName "))
+        .field(QStringLiteral("ReportName "));
+    EXPECT_EQ(document.replaceFields(valueOf), 1);
 
     const SavedPackage package = saved(document);
     const QDomDocument body = package.xml(QStringLiteral("word/document.xml"));
-    const QDomElement paragraph = elements(body, W, QStringLiteral("p")).value(0);
-    EXPECT_EQ(text(paragraph), QStringLiteral("Report: Sales.rptSales.rpt end"));
-    EXPECT_EQ(elements(body, W, QStringLiteral("fldSimple")).size(), 1);
-    EXPECT_EQ(elements(body, W, QStringLiteral("instrText")).value(0).text(),
-              QStringLiteral(" reportname "));
+    const QList<QDomElement> paragraphs = elements(body, W, QStringLiteral("p"));
+    ASSERT_EQ(paragraphs.size(), 2);
+    EXPECT_EQ(text(paragraphs[0]), QStringLiteral("Report: Sales.rptSales.rpt end"));
+    EXPECT_EQ(text(paragraphs[1]), QStringLiteral("Sales.rpt"));
+    const QList<QDomElement> shortFields = elements(body, W, QStringLiteral("fldSimple"));
+    ASSERT_EQ(shortFields.size(), 1);
+    EXPECT_EQ(shortFields[0].attributeNS(W, QStringLiteral("instr")), QStringLiteral("ReportName"));
+    const QList<QDomElement> codes = elements(body, W, QStringLiteral("instrText"));
+    ASSERT_EQ(codes.size(), 2);
+    EXPECT_EQ(codes[0].text(), QStringLiteral(" reportname "));
+    EXPECT_EQ(codes[1].text(), QStringLiteral("ReportName "));
     const QDomDocument header = package.xml(QStringLiteral("word/header1.xml"));
     EXPECT_EQ(text(header.documentElement()), QStringLiteral("12"));
     EXPECT_TRUE(elements(header, W, QStringLiteral("fldChar")).isEmpty());
@@ -740,10 +768,6 @@ QByteArray inlinePicture(const char* id, int drawingId) {
            "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"457200\" cy=\"228600\"/></a:xfrm><a:prstGeom "
            "prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
            "</a:graphic></wp:inline></w:drawing></w:r>";
-}
-
-QByteArray textRun(const char* text) {
-    return QByteArrayLiteral("<w:r><w:t xml:space=\"preserve\">") + text + "</w:t></w:r>";
 }
 
 // A house template as a word processor saves one: the section names its headers and footer by
