@@ -72,12 +72,12 @@ inline QString tvBooleanText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// Where the file name of a path begins: after its last slash or backslash, else at 0.
-inline qsizetype tvFileNameStart(const QString& path) {
-    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
-}
+// Where the file name of a path of this file system begins: after its last '/', else at 0. A
+// '\' is a character of a name here ("a\x.rpt" and "b\x.rpt" are two reports), so a path the
+// file system gave, or one that names a file on it, is cut at '/' alone.
+inline qsizetype tvFileNameStart(const QString& path) { return path.lastIndexOf(u'/') + 1; }
 
-// The file name of a path, written on this system or on Windows.
+// The file name of a path of this file system.
 inline QString tvFileName(const QString& path) { return path.mid(tvFileNameStart(path)); }
 
 // The date-time whose numeric value is 0, as the runtime reads an absent date.

@@ -4,7 +4,11 @@
 # heading styles are based on the usual headings, or whose heading style names hold a separator.
 # The contents of the built-in document after the update are the measure (and its contents as
 # saved list the same); a house document lists its template's own heading ("ACME Report Book")
-# before them.
+# before them. On every document, and on house templates with headings of every level, numbered
+# headings, headings in a table's cell, a content control, with a tab or a line break, styles
+# based on heading styles, and a contents of the template's own (as written here, and as LibreOffice
+# saves that template itself), every contents as saved is the contents after the update, entry
+# for entry, text and number.
 # Usage: contents-after-update.sh PROGRAM SOURCE_FOLDER
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM SOURCE_FOLDER" >&2; exit 2; }
@@ -18,6 +22,18 @@ mkdir -p "$work/bin/Templates" "$work/docs"
 # A program folder of this run's own, with the shipped templates and the house ones.
 cp "$program" "$work/bin/tavdesk4"
 cp "$source/resources/Templates/"* "$source/tests/data/templates/contents/"*.dotx "$work/bin/Templates/"
+# A LibreOffice profile of this run's own (and, run as root, a cache of the shared extensions in
+# place of the system's, /var/spool/libreoffice).
+office() {
+  timeout 300 soffice -env:UserInstallation="file://$work/profile" \
+    -env:UNO_SHARED_PACKAGES_CACHE="file://$work/shared-packages" --headless "$@" >/dev/null 2>&1 ||
+    true
+}
+# A template as LibreOffice saves one itself: the one with a contents of its own, saved again.
+office --convert-to 'dotx:MS Word 2007 XML Template' --outdir "$work/office" \
+  "$source/tests/data/templates/contents/HouseOwnContents.dotx"
+[ -s "$work/office/HouseOwnContents.dotx" ] || { echo "LibreOffice saved no template" >&2; exit 1; }
+cp "$work/office/HouseOwnContents.dotx" "$work/bin/Templates/HouseOffice.dotx"
 profile() {  # name, template, heading styles 1 to 3
   cat <<XML
   <tavrin_template name="$1"><path>$2</path><normalStyle>Normal</normalStyle>
@@ -27,6 +43,8 @@ profile() {  # name, template, heading styles 1 to 3
 XML
 }
 house=("House Heading 1" "House Heading 2" "House Heading 3")
+measured=(Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed)
+update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents HouseOffice)  # their own headings: no measure
 {
   echo '<tavrin_templates>'
   sed -n '/<tavrin_template /,/<\/tavrin_template>/p' "$source/resources/Templates/template_config.xml"
@@ -34,12 +52,13 @@ house=("House Heading 1" "House Heading 2" "House Heading 3")
   profile HouseSemicolon HouseSemicolon.dotx "${house[@]}"
   profile HouseBased HouseBased.dotx "${house[@]}"
   profile HouseNamed HouseNamed.dotx "Kapitel, Stufe 1" "Kapitel; Stufe 2" "Kapitel, Stufe 3"
+  for name in "${update_only[@]}"; do profile "$name" "$name.dotx" "${house[@]}"; done
   echo '</tavrin_templates>'
 } >"$work/bin/Templates/template_config.xml"
 
 # One document of the sample report per profile; "Plain" is the built-in document.
 report="$source/samples/reports/objects.rpt"
-for name in Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed; do
+for name in "${measured[@]}" "${update_only[@]}"; do
   config="$work/config/$name"
   mkdir -p "$config/Ombrel Group" "$work/out/$name"
   use=1; [ "$name" = Plain ] && use=0
@@ -59,13 +78,7 @@ CONF
   cp "$work/out/$name/objects.docx" "$work/docs/$name.docx"
 done
 
-# A LibreOffice profile of this run's own (and, run as root, a cache of the shared extensions in
-# place of the system's, /var/spool/libreoffice), with a macro that writes, per document, the contents
-# as saved, then as updated.
-office() {
-  timeout 300 soffice -env:UserInstallation="file://$work/profile" -env:UNO_SHARED_PACKAGES_CACHE="file://$work/shared-packages" --headless "$@" >/dev/null 2>&1 || true
-}
-office --convert-to txt --outdir "$work/first" "$work/docs/Plain.docx"  # makes the profile
+# A macro that writes, per document, the contents as saved, then as updated.
 basic="$work/profile/user/basic/Standard"
 [ -d "$basic" ] || { echo "LibreOffice made no profile" >&2; exit 1; }
 cat >"$basic/Module1.xba" <<'XBA'
@@ -93,33 +106,43 @@ Sub ContentsOf(source As String, target As String)
 End Sub
 </script:module>
 XBA
-for name in Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed; do
+for name in "${measured[@]}" "${update_only[@]}"; do
   office "macro:///Standard.Module1.ContentsOf(\"$work/docs/$name.docx\",\"$work/docs/$name.docx.toc\")"
 done
 
-# The lines of one section of a document's record, an entry's page number and chapter number
-# left out.
+# The lines of one section of a document's record, an entry's page number left out, and its
+# heading's number too when a third argument says so. The update ends the entry of a heading in
+# a content control with a line of its page number alone, left out as well.
 section() {
   tr -d '\r' <"$work/docs/$1.docx.toc" |
     awk -v want="[$2]" '/^\[.*\]$/ { on = ($0 == want); next } on && NF' |
-    sed -E 's/\t[0-9]*$//; s/^[0-9]+(\.[0-9]+)* //'
+    sed -E 's/\t[0-9]*$//' | grep . |
+    if [ $# -gt 2 ]; then sed -E 's/^[0-9]+(\.[0-9]+)* //'; else cat; fi
 }
 [ -s "$work/docs/Plain.docx.toc" ] || { echo "LibreOffice wrote no contents" >&2; exit 1; }
-expected=$(section Plain updated)
+expected=$(section Plain updated numberless)
 [ -n "$expected" ] || { echo "the built-in document's contents list nothing" >&2; exit 1; }
 failed=0
-for name in Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed; do
+differ() {  # what, wanted, got
+  echo "$1 ($(echo "$3" | grep -c . || true) for $(echo "$2" | grep -c . || true)):" >&2
+  diff <(echo "$2") <(echo "$3") >&2 || true
+  failed=1
+}
+for name in "${measured[@]}"; do
   want=$expected
   case $name in House*) want=$(printf 'ACME Report Book\n%s' "$expected") ;; esac
   for part in saved updated; do
-    got=$(section "$name" "$part")
-    if [ "$got" != "$want" ]; then
-      echo "$name: the contents $part differ from the measure ($(echo "$got" | grep -c . || true)" \
-        "for $(echo "$want" | wc -l)):" >&2
-      diff <(echo "$want") <(echo "$got") >&2 || true
-      failed=1
-    fi
+    got=$(section "$name" "$part" numberless)
+    [ "$got" = "$want" ] || differ "$name: the contents $part differ from the measure" "$want" "$got"
   done
 done
-[ "$failed" -eq 0 ] && echo "every document lists its $(echo "$expected" | wc -l) headings once"
+for name in "${measured[@]}" "${update_only[@]}"; do
+  [ -s "$work/docs/$name.docx.toc" ] || { echo "$name: LibreOffice wrote no contents" >&2; failed=1; continue; }
+  updated=$(section "$name" updated)
+  saved=$(section "$name" saved)
+  [ -n "$updated" ] || { echo "$name: the updated contents list nothing" >&2; failed=1; }
+  [ "$saved" = "$updated" ] || differ "$name: the contents as saved differ from the update" "$updated" "$saved"
+done
+[ "$failed" -eq 0 ] && echo "every document lists its $(echo "$expected" | wc -l) headings once," \
+  "and every contents as saved is the update's"
 exit "$failed"

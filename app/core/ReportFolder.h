@@ -10,7 +10,8 @@ namespace tav::core {
 
 // The report files (.rpt, any letter case) of a folder, by name, as the command line and the
 // utilities window find them alike. A folder that cannot be read is told with its cause; the
-// reports found before it are kept.
+// reports found before it are kept. So is each entry that could have been taken (a report file,
+// or a folder to walk) but cannot be examined: the rest of its folder is still read.
 struct ReportFolder {
     enum class Subfolders {
         Left,    // the folder's own files
@@ -18,22 +19,23 @@ struct ReportFolder {
     };
     enum class Hidden { Left, Taken };  // files and folders whose names start with "."
 
+    // How a folder is opened for listing, as opendir does; none means opendir itself. A test
+    // passes one that fails as a folder the user may not read does.
+    using OpenFolder = std::function<DIR*(const char* path)>;
+
     // Reads `folder` (its path ends in a separator, or is given one). `yield` is called after
     // every file and before every subfolder, so that a window goes on while a tree is walked.
     static ReportFolder read(const QString& folder, Subfolders subfolders, Hidden hidden,
-                             const std::function<void()>& yield = {});
-
-    // How a folder is opened for listing: tests put a call of their own in its place, one that
-    // fails as a folder the user may not read does. Answers the call it replaces.
-    using OpenCall = DIR* (*)(const char* path);
-    static OpenCall setOpenCall(OpenCall call);
+                             const std::function<void()>& yield = {},
+                             const OpenFolder& open = {});
 
     // True when every folder was read.
     bool readWhole() const { return error.isEmpty(); }
 
     // Full paths, the folder's own files first, each folder's in name order.
     QStringList reports;
-    // What to tell the user when a folder could not be read: "<folder>: <cause>".
+    // What to tell the user when a folder or entry could not be read: "<folder>: <cause>" or
+    // "<folder><name>: <cause>", one a line.
     QString error;
 };
 

@@ -1,6 +1,7 @@
 #include "ReportListFile.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <utility>
 
@@ -15,8 +16,6 @@ std::unique_ptr<QIODevice> openFile(const QString& path) {
     file->open(QIODevice::ReadOnly);
     return file;
 }
-
-ReportListFile::OpenCall openCall = openFile;
 
 // No path is longer than this.
 constexpr qint64 kLongestLine = 32768;
@@ -37,11 +36,7 @@ bool ReportListFile::namesReport(const QString& line) {
     return line.endsWith(QLatin1StringView(".rpt"), Qt::CaseInsensitive);
 }
 
-ReportListFile::OpenCall ReportListFile::setOpenCall(OpenCall call) {
-    return std::exchange(openCall, call);
-}
-
-ReportListFile ReportListFile::read(const QString& path) {
+ReportListFile ReportListFile::read(const QString& path, const OpenList& open) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         ReportListFile list;
@@ -49,7 +44,7 @@ ReportListFile ReportListFile::read(const QString& path) {
         list.error = withVisibleControls(path) + QStringLiteral(" is not a regular file");
         return list;
     }
-    const std::unique_ptr<QIODevice> device = openCall(path);
+    const std::unique_ptr<QIODevice> device = open ? open(path) : openFile(path);
     if (!device->isOpen()) {
         ReportListFile list;
         list.outcome = Outcome::NotOpened;
@@ -84,8 +79,10 @@ ReportListFile ReportListFile::read(QIODevice& device, const QString& path) {
         if (namesReport(line)) list.reports << line;
     }
     // A read that answers nothing short of the end is a failure: a device at its end answers
-    // nothing too, but says it is there.
-    if (!device.atEnd()) {
+    // nothing too, but says it is there. A file whose size reads 0 (one of /proc, say) is at
+    // its end before it is read, so its own error tells a failed read from an empty list.
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (!device.atEnd() || (file && file->error() != QFileDevice::NoError)) {
         list.outcome = Outcome::ReadFailed;
         list.error = withVisibleControls(path) + QStringLiteral(": ") + device.errorString();
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -20,16 +21,15 @@ struct ReportListFile {
         ReadFailed,      // reading stopped part way: `reports` holds the lines read before
     };
 
+    // How a regular file is opened for reading; none means the file itself. A test passes one
+    // whose device fails part way, say.
+    using OpenList = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
+
     // Reads the list at `path`. A device or a pipe is refused unopened: reading one would never
     // end, or wait for ever.
-    static ReportListFile read(const QString& path);
+    static ReportListFile read(const QString& path, const OpenList& open = {});
     // Reads the list from `device`, open for reading; `path` names it in the error.
     static ReportListFile read(QIODevice& device, const QString& path);
-
-    // How read(path) opens a regular file: tests put a device of their own in its place, one
-    // that fails part way, say. Answers the call it replaces.
-    using OpenCall = std::unique_ptr<QIODevice> (*)(const QString& path);
-    static OpenCall setOpenCall(OpenCall call);
 
     // True when `line` names a report file.
     static bool namesReport(const QString& line);

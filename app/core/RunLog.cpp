@@ -12,8 +12,6 @@ RunLog::RunLog(QString folder) : folder_(std::move(folder)) {}
 
 RunLog::~RunLog() = default;
 
-void RunLog::setFolder(const QString& folder) { folder_ = folder; }
-
 QString RunLog::path() const {
     return withTrailingSeparator(folder_) + QStringLiteral("tvLog.txt");
 }

@@ -23,8 +23,6 @@ public:
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;
 
-    // The folder of the next opening.
-    void setFolder(const QString& folder);
     // The log's file: its folder, then "tvLog.txt".
     QString path() const;
 

@@ -373,6 +373,12 @@ QString SettingsFile::textAt(qsizetype index) const {
     return valueText(text);
 }
 
+bool SettingsFile::holdsText(qsizetype index) const {
+    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = toUtf16(rawValueOf(entries_[size_t(index)]));
+    return !toUtf16.hasError();
+}
+
 void SettingsFile::setValue(const QString& key, const QString& text) {
     const qsizetype slash = key.indexOf(u'/');
     Entry entry;

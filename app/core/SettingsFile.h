@@ -32,6 +32,9 @@ public:
     qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
     QString keyAt(qsizetype index) const;
     QString textAt(qsizetype index) const;
+    // False when the bytes of a value are not UTF-8 text: its text then holds replacement
+    // characters in their place, and names something else than the file did.
+    bool holdsText(qsizetype index) const;
 
     // Sets `key` to `text`, in place of what the file held.
     void setValue(const QString& key, const QString& text);

@@ -1,10 +1,15 @@
 #include "SettingsStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <unordered_set>
@@ -168,6 +173,41 @@ QString userSettingsFile() {
            QStringLiteral("/Ombrel Group/Tavrin.conf");
 }
 
+// Why `file` cannot be reached, or "" when it can or is not there at all: a link that goes
+// round in a loop, or a folder on its way that may not be searched, is no missing file.
+QString unreachableCause(const QString& file) {
+    struct stat info;
+    if (::stat(QFile::encodeName(file).constData(), &info) == 0 || errno == ENOENT ||
+        errno == ENOTDIR)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Renames `from` to `to` unless something stands under `to`; false, with errno set, when not.
+bool renameToFreeName(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot promise it: the name is looked at just before.
+    struct stat taken;
+    if (::lstat(target.constData(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
+}
+
+// Tells that the folder setting of `row` cannot be used, `why`, and that its default is.
+void tellFolderSetting(SettingsStore::LoadOutcome& outcome, const SettingRow& row,
+                       const char* why) {
+    if (!outcome.message.isEmpty()) outcome.message += u'\n';
+    outcome.message += QStringLiteral("The setting %1 %2: the default folder is used.")
+                           .arg(QLatin1StringView(row.name), QLatin1StringView(why));
+}
+
 // The key of a setting, in the letter case of the table.
 QString keyOfRow(const SettingRow& row) {
     const QString name = QString::fromLatin1(row.name);
@@ -209,6 +249,16 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
         if (const auto key = storedKeys_.find(keyOfRow(row)); key != storedKeys_.cend()) {
             stored = stored_.textAt(key->second.entry);
             loadedText_.insert(QString::fromLatin1(row.name), *stored);
+            // Decoded, such a folder would be another one, its odd bytes replaced: the outputs
+            // would go where the user never said. The bytes stay in the file for the user to
+            // mend; the default stands in, unsaved, until the user sets a folder.
+            if (row.base != Base::None && !stored_.holdsText(key->second.entry)) {
+                tellFolderSetting(outcome, row,
+                                  "holds bytes that are not UTF-8 text, which no folder name "
+                                  "read here can hold");
+                loadedText_.insert(QString::fromLatin1(row.name), fallback);
+                stored.reset();
+            }
         }
         // A folder left empty (or blank) is no folder: taken as it stands it would put the
         // files into the file system's root, or into a folder named by the blanks.
@@ -216,11 +266,7 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
         // No file name can hold a NUL: such a folder could only fail every file written into it,
         // with a cause that names neither the setting nor why.
         if (stored && row.base != Base::None && stored->contains(QChar(u'\0'))) {
-            if (!outcome.message.isEmpty()) outcome.message += u'\n';
-            outcome.message += QStringLiteral(
-                                   "The setting %1 holds a NUL character, which no "
-                                   "folder name can hold: the default folder is used.")
-                                   .arg(QLatin1StringView(row.name));
+            tellFolderSetting(outcome, row, "holds a NUL character, which no folder name can hold");
             stored.reset();
         }
         std::visit(
@@ -262,20 +308,29 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
 
 SettingsStore::LoadOutcome SettingsStore::keepUnreadableFileAside(bool malformed) {
     const QString& file = file_;
+    keptFromSaving_.reset();
+    // A file that cannot be reached is neither missing nor to be moved: the defaults apply, and
+    // whatever stands there stays as it is.
+    if (const QString cause = unreachableCause(file); !cause.isEmpty()) {
+        keptFromSaving_ = cause;
+        stored_ = SettingsFile();
+        return {LoadOutcome::File::Unreadable,
+                QStringLiteral("The settings file %1 cannot be read (%2): the default settings "
+                               "are used.")
+                    .arg(QDir::toNativeSeparators(file), cause)};
+    }
     const QFileInfo info(file);
     if (!info.exists() || (info.isFile() && info.isReadable() && !malformed)) return {};
     // The user's values are lost to this run, but the file stays for the user to look at, and
-    // the next save starts a sound one in its place.
-    // Only a plain file that an earlier run kept aside is replaced; anything else of that name (a
-    // folder, a link) is the user's, and the file goes beside it under a free name.
+    // the next save starts a sound one in its place. Whatever stands under a name already (a
+    // file kept aside by an earlier run, or one of the user's) stays: the file takes the first
+    // free name of ".bad", ".bad.1", ".bad.2" and on.
     QString aside = file + QStringLiteral(".bad");
-    const QFileInfo earlier(aside);
-    if (earlier.isFile() && !earlier.isSymLink()) QFile::remove(aside);
-    for (int n = 1; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+    bool kept = false;
+    for (int n = 1; !(kept = renameToFreeName(file, aside)) && errno == EEXIST; ++n)
         aside = file + QStringLiteral(".bad.") + QString::number(n);
-    const bool kept = QDir().rename(file, aside);
     // A file that could not be kept aside is not written over either.
-    keptFromSaving_ = !kept;
+    if (!kept) keptFromSaving_ = QString();
     stored_ = SettingsFile();
     if (!kept) {
         return {LoadOutcome::File::Unreadable,
@@ -303,7 +358,10 @@ bool SettingsStore::save(const ExtractOptions& settings, QString* error) {
 }
 
 bool SettingsStore::saveChanges(const ExtractOptions& settings, QString* cause) {
-    if (keptFromSaving_) return false;
+    if (keptFromSaving_) {
+        *cause = *keptFromSaving_;
+        return false;
+    }
     // Only what differs from the store is written: a run that changed nothing leaves the file as
     // it is.
     QList<std::pair<const SettingRow*, QString>> changes;
@@ -391,7 +449,8 @@ QString SettingsStore::keyOf(bool underApplication, const char* name) const {
 }
 
 QString withTrailingSeparator(const QString& folder) {
-    if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
+    // A '\' at the end is a character of the folder's name here, not its end.
+    if (folder.endsWith(u'/')) return folder;
     return folder + u'/';
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <unordered_map>
 
 #include "ExtractOptions.h"
@@ -22,8 +23,9 @@ public:
     struct LoadOutcome {
         enum class File {
             Read,        // read, or not there yet
-            KeptAside,   // unreadable: renamed with ".bad" added
-            Unreadable,  // unreadable, and could not be renamed: it is not written over either
+            KeptAside,   // unreadable: renamed with the first free name of ".bad", ".bad.1", ...
+            Unreadable,  // unreadable, and could not be renamed (or not reached: a link that
+                         // loops): it is not written over either
         };
         File file = File::Read;
         // What to tell the user when the file was not read (which file, where it is kept, and
@@ -40,7 +42,8 @@ public:
 
     // Every setting from the store, the default for each one missing; a stored number that does
     // not convert leaves its variable as it was. A file that cannot be read (or is no file) is
-    // renamed with ".bad" added and the defaults apply; the outcome says so.
+    // renamed with ".bad" added (or ".bad.1", ... where that is taken) and the defaults apply;
+    // the outcome says so.
     LoadOutcome load(ExtractOptions& settings);
     // Every setting that differs from what the store holds into the store; the file is written
     // only when a value changed, and saved whole or not at all: a link in its place is replaced,
@@ -76,11 +79,12 @@ private:
     std::unordered_map<QString, StoredKey, rt::IgnoringCase, rt::IgnoringCase> storedKeys_;
     QString extractGroup_;                // the "Extract" group as spelled in the store
     QHash<QString, QString> loadedText_;  // each setting's value as the store holds it
-    bool keptFromSaving_ = false;         // an unreadable file that stays where it is
     QString programFolder_;               // ends in '/'
+    // Set for an unreadable file that stays where it is, to why it could not be read, if known.
+    std::optional<QString> keptFromSaving_;
 };
 
-// `folder` with a separator at its end ('/' appended unless it ends in '/' or '\').
+// `folder` with a separator at its end ('/' appended unless it ends in '/').
 QString withTrailingSeparator(const QString& folder);
 
 }  // namespace tav::core

@@ -58,7 +58,11 @@ constexpr struct {
     const char* shown;
 } kNamedControls[] = {{u'\0', "\\0"}, {u'\t', "\\t"}, {u'\n', "\\n"}, {u'\r', "\\r"}};
 
-bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+// C0, DEL and C1: a terminal acts on the C1 codes too (NEL breaks the line, CSI starts a command).
+bool isControl(QChar c) {
+    const char16_t code = c.unicode();
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
 
 }  // namespace
 

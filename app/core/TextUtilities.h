@@ -15,7 +15,8 @@ QString GetDelimitedField(const QString& text, const QString& delimiter, qsizety
 // replacement is not searched again. An empty `find` leaves the text unchanged.
 void ReplaceText(QString& text, const QString& find, const QString& replacement);
 
-// The file name of a report path: the text after its last '/' or '\'.
+// The file name of a path of this file system: the text after its last '/'. A '\' is a
+// character of the name here, as it is in the names the file system lists.
 QString reportFileName(const QString& reportPath);
 // The stem of a report file name: the name less its last 4 characters (".rpt").
 QString reportStem(const QString& fileName);
@@ -26,10 +27,10 @@ QString reportStem(const QString& fileName);
 // between its code points, never inside a surrogate pair.
 QString leftWholeCharacters(const QString& text, qsizetype length);
 
-// `text` with its control characters shown: a NUL as \0, a TAB as \t, a line feed as \n, a
-// carriage return as \r, any other as \x and two hexadecimal digits. A name or a text quoted
-// from a file thus stays on its line of a message or of the run log, and one report's line
-// cannot read as another's.
+// `text` with its control characters (C0, DEL and C1) shown: a NUL as \0, a TAB as \t, a line
+// feed as \n, a carriage return as \r, any other as \x and two hexadecimal digits. A name or a
+// text quoted from a file thus stays on its line of a message or of the run log, and one
+// report's line cannot read as another's.
 QString withVisibleControls(const QString& text);
 
 }  // namespace tav::core

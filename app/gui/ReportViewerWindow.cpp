@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "DatabaseCreator.h"
 #include "DatabaseSchema.h"
@@ -39,7 +40,9 @@ QString storedFileName(const QString& value) {
     static const QRegularExpression fullPath(
         QStringLiteral(R"(^(/|[A-Za-z]:[\\/]|\\\\).*[^/\\]$)"));
     if (!fullPath.match(value).hasMatch()) return value;
-    return tvFileName(value);
+    // A path of this system keeps a '\' in its name; one written on Windows ends at either.
+    if (value.startsWith(u'/')) return tvFileName(value);
+    return value.mid(std::max(value.lastIndexOf(u'/'), value.lastIndexOf(u'\\')) + 1);
 }
 
 }  // namespace
@@ -48,6 +51,10 @@ void RenderReport(const ViewerReport& report, QTextDocument& document) {
     document.clear();
     document.setMetaInformation(QTextDocument::DocumentTitle, report.title);
     QTextCursor cursor(&document);
+    // One edit: a view that shows the document lays it out once, when the edit ends, not again
+    // for every cell; and merging a group's line no longer has the table index all its cells
+    // again before the next cell is found.
+    cursor.beginEditBlock();
     QTextBlockFormat titleBlock;
     titleBlock.setHeadingLevel(1);
     QTextCharFormat titleText;
@@ -139,6 +146,7 @@ void RenderReport(const ViewerReport& report, QTextDocument& document) {
         }
         shade(line, QColor(0xdd, 0xe6, 0xf0));
     }
+    cursor.endEditBlock();
 }
 
 ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -167,17 +175,25 @@ ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QWidget(parent, Qt::Wi
 }
 
 void ReportViewerWindow::showReport(const ViewerReport& report) {
-    RenderReport(report, *viewer_->document());
     status_->clear();
     status_->setToolTip(QString());
+    // The view lays the report out once, at the width it is shown at. So the window takes its
+    // size first (a report shown before is let go, not laid out again for the new size), and the
+    // view keeps the room of its scroll bar meanwhile: a long report taking that room would
+    // have the whole table laid out again, at a narrower width.
+    viewer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Each report opens at the viewer's own size, brought back when it was minimized, so that
+    // choosing a report always shows it; a viewer not yet open opens over the main window.
+    const QSize own(8600 / tvTwipsPerPixel, 5000 / tvTwipsPerPixel);
+    if (size() != own || !isVisible() || isMinimized()) viewer_->clear();
+    resize(own);
+    if (!isVisible()) placeOverMainWindow(this);
+    showNormal();
+    RenderReport(report, *viewer_->document());
+    viewer_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The report is read from its title down; the view's cursor would stay where the new text
     // ended.
     viewer_->moveCursor(QTextCursor::Start);
-    // Each report opens at the viewer's own size, brought back when it was minimized, so that
-    // choosing a report always shows it; a viewer not yet open opens over the main window.
-    resize(8600 / tvTwipsPerPixel, 5000 / tvTwipsPerPixel);
-    if (!isVisible()) placeOverMainWindow(this);
-    showNormal();
     viewer_->verticalScrollBar()->setValue(0);
     viewer_->horizontalScrollBar()->setValue(0);
     raise();

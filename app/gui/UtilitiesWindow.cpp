@@ -18,8 +18,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <exception>
-#include <stdexcept>
 
 #include "CrossReference.h"
 #include "ExtractDriver.h"
@@ -356,7 +354,7 @@ void UtilitiesWindow::removeSelectedReports() {
     showFileCount();
 }
 
-bool UtilitiesWindow::ExpandReportList(QString* error) {
+bool UtilitiesWindow::expandReportList(QString* error) {
     expandedReports_.clear();
     // A folder or a list that was not read whole ends the expansion; the reports read before
     // the failure stay.
@@ -373,13 +371,20 @@ bool UtilitiesWindow::ExpandReportList(QString* error) {
         } else if (isFolderEntry(entry)) {
             if (!expandWith(ReportFolder::read(entry, ReportFolder::Subfolders::Walked,
                                                ReportFolder::Hidden::Taken,
-                                               [] { QCoreApplication::processEvents(); })))
+                                               [] { QCoreApplication::processEvents(); },
+                                               openFolder_)))
                 return false;
         } else if (extension == QLatin1String("RML")) {
-            if (!expandWith(ReportListFile::read(entry))) return false;
+            if (!expandWith(ReportListFile::read(entry, openList_))) return false;
         }
     }
     return true;
+}
+
+void UtilitiesWindow::setReportOpeners(core::ReportFolder::OpenFolder openFolder,
+                                       core::ReportListFile::OpenList openList) {
+    openFolder_ = std::move(openFolder);
+    openList_ = std::move(openList);
 }
 
 ExtractResultsWindow& UtilitiesWindow::extractWindow() {
@@ -524,7 +529,7 @@ void UtilitiesWindow::startUtility(int index) {
 void UtilitiesWindow::runUtility(int index) {
     if (index != ReportDifference) {
         // The utility still runs over the reports expanded before the failing entry.
-        if (QString error; !ExpandReportList(&error))
+        if (QString error; !expandReportList(&error))
             guiSeams().message(this, error, QString(), QMessageBox::NoIcon);
         progressBar_->setRange(0, static_cast<int>(expandedReports_.size()));
         progressBar_->setValue(0);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "ReportFolder.h"
+#include "ReportListFile.h"
 #include "RunReporter.h"
 
 class QLabel;
@@ -46,7 +48,11 @@ public:
     // Rebuilds expandedReports(): one .rpt path an entry, from files, folders and .RML lists.
     // False, with the reason in `error`, at an entry that cannot be expanded: the list then
     // holds the reports read before the failure, those of that entry's own included.
-    bool ExpandReportList(QString* error = nullptr);
+    bool expandReportList(QString* error = nullptr);
+    // How the expansion opens folders and lists: the system's own calls unless a test gives
+    // calls that fail as a folder the user may not read, or a failing disk, does.
+    void setReportOpeners(core::ReportFolder::OpenFolder openFolder,
+                          core::ReportListFile::OpenList openList);
     const QStringList& expandedReports() const { return expandedReports_; }
 
     QString statusText() const;
@@ -96,6 +102,8 @@ private:
 
     QListWidget* reportList_;
     QStringList expandedReports_;
+    core::ReportFolder::OpenFolder openFolder_;
+    core::ReportListFile::OpenList openList_;
     QPushButton* removeButton_;
     QLabel* fileCount_;
     QLabel* statusPanel1_;

@@ -112,32 +112,50 @@ QStringList DocumentSetup::completeTemplateStyles(QStringList* refused) {
     struct Role {
         QString DocumentTemplate::*name;
         const char* usual;
-        const char* shown;  // the role, as the user knows it
+        const char* shown;    // the role, as the user knows it
+        const char* element;  // of the stored profile
     };
     static constexpr std::array kRoles{
-        Role{&DocumentTemplate::normalStyleName, "Normal", "Normal"},
-        Role{&DocumentTemplate::heading1StyleName, "heading 1", "Heading 1"},
-        Role{&DocumentTemplate::heading2StyleName, "heading 2", "Heading 2"},
-        Role{&DocumentTemplate::heading3StyleName, "heading 3", "Heading 3"},
-        Role{&DocumentTemplate::tocStyleName, "toc 1", "TOC"},
-        Role{&DocumentTemplate::tableStyle, "Table Grid", "table"}};
-    // A style of the wrong kind (a table style named as the Normal style, a paragraph style as
-    // the table style) would be written where a document cannot take it and break every table:
-    // the role takes its usual style instead.
+        Role{&DocumentTemplate::normalStyleName, "Normal", "Normal", "normalStyle"},
+        Role{&DocumentTemplate::heading1StyleName, "heading 1", "Heading 1", "heading1Style"},
+        Role{&DocumentTemplate::heading2StyleName, "heading 2", "Heading 2", "heading2Style"},
+        Role{&DocumentTemplate::heading3StyleName, "heading 3", "Heading 3", "heading3Style"},
+        Role{&DocumentTemplate::tocStyleName, "toc 1", "TOC", "tocStyle"},
+        Role{&DocumentTemplate::tableStyle, "Table Grid", "table", "tableStyle"}};
+    // A style of the wrong kind (a table style named as the Normal style, a character style as
+    // a heading style, a paragraph style as the table style) would be written where a document
+    // cannot take it and break every table or heading; a role whose element names no style
+    // would leave its text unstyled: the role takes its usual style instead.
     const QStringList tableStyles = document_.styleNames(tvdocx::StyleType::Table);
+    const QStringList characterStyles = document_.styleNames(tvdocx::StyleType::Character);
     for (const Role& role : kRoles) {
         QString& name = profile_.*role.name;
+        const QString usual = QLatin1StringView(role.usual);
+        if (profile_.emptyStyleElements.contains(QLatin1StringView(role.element))) {
+            if (refused)
+                *refused << QStringLiteral(
+                                "The profile \"%1\" names no %2 style: its element %3 is "
+                                "empty. The document uses the style \"%4\" instead.")
+                                .arg(profile_.templateName, QLatin1StringView(role.shown),
+                                     QLatin1StringView(role.element), usual);
+            name = usual;
+            continue;
+        }
         if (name.isEmpty() || !document_.hasStyle(name)) continue;
         const bool forTables = role.name == &DocumentTemplate::tableStyle;
-        if (tableStyles.contains(name, Qt::CaseInsensitive) == forTables) continue;
-        const QString usual = QLatin1StringView(role.usual);
+        // A style that states no type is a paragraph style.
+        const QString kind =
+            tableStyles.contains(name, Qt::CaseInsensitive)       ? QStringLiteral("table")
+            : characterStyles.contains(name, Qt::CaseInsensitive) ? QStringLiteral("character")
+                                                                  : QStringLiteral("paragraph");
+        if ((kind == QLatin1String("table")) == forTables && kind != QLatin1String("character"))
+            continue;
         if (refused)
             *refused << QStringLiteral(
                             "The profile \"%1\" names the %2 style \"%3\" as its %4 "
                             "style: the document uses the style \"%5\" instead.")
-                            .arg(profile_.templateName,
-                                 forTables ? QStringLiteral("paragraph") : QStringLiteral("table"),
-                                 name, QLatin1StringView(role.shown), usual);
+                            .arg(profile_.templateName, kind, name, QLatin1StringView(role.shown),
+                                 usual);
         name = usual;
     }
     QStringList missing;

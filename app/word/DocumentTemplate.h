@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tav::word {
 
@@ -19,6 +20,9 @@ public:
     QString propertyTitleStyleName;  // never stored: the Word writer sets it
     QString tableFontStyle;          // never stored: the Word writer sets it
     QString tableStyle;
+    // Never stored: the elements of the stored profile that name a style and hold no name
+    // ("heading1Style"); the Word writer uses the usual style of each such role.
+    QStringList emptyStyleElements;
 };
 
 }  // namespace tav::word

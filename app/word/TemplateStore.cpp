@@ -171,6 +171,9 @@ DocumentTemplate TemplateFromNode(const QDomElement& element, const QString& tem
             missing << name;
         else
             profile.*stored.member = child.text();
+        if (!child.isNull() && stored.member != &DocumentTemplate::templatePath &&
+            child.text().trimmed().isEmpty())
+            profile.emptyStyleElements << name;
         if (!atPosition.isNull()) atPosition = atPosition.nextSiblingElement();
     }
     if (!missing.isEmpty())

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -144,6 +145,7 @@ QStringList Document::styleNames(StyleType type) const {
 void Document::setStyle(const StyleDefinition& definition) {
     if (failed()) return;
     headingLevels_.reset();
+    listIndex_.reset();
     QDomElement style = styleElement(definition.name);
     if (style.isNull()) {
         static constexpr std::array kTypes{"paragraph", "character", "table"};
@@ -210,35 +212,80 @@ namespace {
 // The prefixes by which the builder reads and writes its vocabularies. A template may bind them
 // to others, or make one the default namespace, as any word processor reads it: its names are
 // given these prefixes when it is read, and a prefix of these that it binds to another
-// vocabulary is renamed out of their way.
-constexpr std::array kOwnPrefixes{std::pair{"w", kWordNamespace}, std::pair{"r", kRelNamespace}};
+// vocabulary is renamed out of their way. The markup-compatibility vocabulary is one of them:
+// the list of markup a reader may ignore is found by it under any prefix.
+constexpr std::array kOwnPrefixes{std::pair{"w", kWordNamespace}, std::pair{"r", kRelNamespace},
+                                  std::pair{"mc", kCompatibilityNamespace}};
 
 // The prefix that `prefix`, bound to `uri`, takes; empty where it stays.
 QString ownPrefix(const QString& prefix, const QString& uri) {
-    for (const auto& [own, bound] : kOwnPrefixes) {
+    for (const auto& [own, bound] : kOwnPrefixes)
         if (uri == QLatin1String(bound))
             return prefix == QLatin1String(own) ? QString() : QString::fromLatin1(own);
+    for (const auto& [own, bound] : kOwnPrefixes)
         if (prefix == QLatin1String(own)) return QStringLiteral("tv_") + prefix;
-    }
     return {};
 }
 
-// `name` ("p:local" or "local") with its prefix renamed by `scope` (prefix: uri); empty where
-// it stays.
-QString renamed(const QString& name, const QHash<QString, QString>& scope, bool element) {
-    const qsizetype colon = name.indexOf(u':');
-    const QString prefix = colon < 0 ? QString() : name.left(colon);
-    // An attribute without a prefix belongs to no vocabulary; "xml" is bound for every document.
-    if ((colon < 0 && !element) || prefix == QLatin1String("xml") ||
-        prefix == QLatin1String("xmlns"))
-        return {};
-    const QString uri = scope.value(prefix);
-    if (uri.isEmpty()) return {};
-    const QString own = ownPrefix(prefix, uri);
-    return own.isEmpty() ? QString() : own + u':' + name.mid(colon + 1);
+// What taking the builder's prefixes found in a template's part.
+struct PrefixWalk {
+    bool renamed = false;  // a name or a declaration now has another prefix
+    QString undeclared;    // the first prefix used where no declaration binds it
+};
+
+// `prefix` as it is written once renamed by `scope` (prefix: uri).
+QString renamedPrefix(const QString& prefix, const QHash<QString, QString>& scope,
+                      PrefixWalk& walk) {
+    if (prefix.isEmpty() || prefix == QLatin1String("xml") || prefix == QLatin1String("xmlns"))
+        return prefix;
+    const auto uri = scope.constFind(prefix);
+    if (uri == scope.cend()) {
+        if (walk.undeclared.isEmpty()) walk.undeclared = prefix;
+        return prefix;
+    }
+    const QString own = ownPrefix(prefix, *uri);
+    return own.isEmpty() ? prefix : own;
 }
 
-void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope) {
+// `name` ("p:local" or "local") with its prefix renamed by `scope`; empty where it stays.
+QString renamed(const QString& name, const QHash<QString, QString>& scope, bool element,
+                PrefixWalk& walk) {
+    const qsizetype colon = name.indexOf(u':');
+    // An attribute without a prefix belongs to no vocabulary.
+    if (colon < 0 && !element) return {};
+    if (colon < 0) {
+        const QString uri = scope.value(QString());
+        const QString own = uri.isEmpty() ? QString() : ownPrefix(QString(), uri);
+        return own.isEmpty() ? QString() : own + u':' + name;
+    }
+    const QString prefix = name.left(colon);
+    const QString to = renamedPrefix(prefix, scope, walk);
+    return to == prefix ? QString() : to + name.mid(colon);
+}
+
+// The value of a markup-compatibility attribute that names prefixes ("w14 wp14") or names
+// with prefixes ("w14:sdt v:*"), each renamed as its prefix is.
+QString renamedList(const QString& value, const QHash<QString, QString>& scope) {
+    PrefixWalk walk;  // a prefix listed and not declared is left as it is
+    QStringList items = value.split(u' ', Qt::SkipEmptyParts);
+    for (QString& item : items) {
+        const qsizetype colon = item.indexOf(u':');
+        item = renamedPrefix(colon < 0 ? item : item.left(colon), scope, walk) +
+               (colon < 0 ? QString() : item.mid(colon));
+    }
+    return items.join(u' ');
+}
+
+// The attributes of markup compatibility that list prefixes, or names with prefixes.
+bool listsPrefixes(const QString& name) {
+    if (!name.startsWith(QLatin1String("mc:"))) return false;
+    for (const char* list : {"mc:Ignorable", "mc:MustUnderstand", "mc:ProcessContent",
+                             "mc:PreserveElements", "mc:PreserveAttributes"})
+        if (name == QLatin1String(list)) return true;
+    return false;
+}
+
+void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope, PrefixWalk& walk) {
     QDomNamedNodeMap attributes = element.attributes();
     std::vector<std::pair<QString, QString>> declared;  // prefix, uri
     for (int i = 0; i < attributes.size(); ++i) {
@@ -248,45 +295,126 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope) {
         else if (name.startsWith(QLatin1String("xmlns:")))
             declared.emplace_back(name.mid(6), attributes.item(i).nodeValue());
     }
+    // Every declaration renamed goes before any is made under its new name: the word-processing
+    // vocabulary taking "w" must not lose its declaration to a foreign "w" moving away.
+    std::vector<std::pair<QString, QString>> made;  // prefix, uri
     for (const auto& [prefix, uri] : declared) {
         scope[prefix] = uri;
         const QString own = ownPrefix(prefix, uri);
         if (own.isEmpty()) continue;
         if (!prefix.isEmpty()) element.removeAttribute(QStringLiteral("xmlns:") + prefix);
-        element.setAttribute(QStringLiteral("xmlns:") + own, uri);
+        made.emplace_back(own, uri);
     }
-    if (const QString name = renamed(element.tagName(), scope, true); !name.isEmpty())
+    for (const auto& [prefix, uri] : made)
+        element.setAttribute(QStringLiteral("xmlns:") + prefix, uri);
+    walk.renamed = walk.renamed || !made.empty();
+    if (const QString name = renamed(element.tagName(), scope, true, walk); !name.isEmpty()) {
         element.setTagName(name);
+        walk.renamed = true;
+    }
     std::vector<std::pair<QString, QString>> moved;  // old name, new name
+    QStringList lists;                               // the names, as renamed, of prefix lists
     for (int i = 0; i < attributes.size(); ++i) {
         const QString name = attributes.item(i).nodeName();
-        if (const QString to = renamed(name, scope, false); !to.isEmpty())
-            moved.emplace_back(name, to);
+        if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) continue;
+        const QString to = renamed(name, scope, false, walk);
+        if (!to.isEmpty()) moved.emplace_back(name, to);
+        if (listsPrefixes(to.isEmpty() ? name : to)) lists << (to.isEmpty() ? name : to);
     }
     for (const auto& [from, to] : moved) {
         const QString value = element.attribute(from);
         element.removeAttribute(from);
         element.setAttribute(to, value);
     }
+    walk.renamed = walk.renamed || !moved.empty();
+    // The lists of prefixes that markup compatibility keeps name the prefixes as renamed.
+    if (element.tagName() == QLatin1String("mc:Choice") &&
+        element.hasAttribute(QStringLiteral("Requires")))
+        lists << QStringLiteral("Requires");
+    for (const QString& list : lists)
+        element.setAttribute(list, renamedList(element.attribute(list), scope));
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement())
-        takeOwnPrefixes(child, scope);
+        takeOwnPrefixes(child, scope, walk);
 }
 
-// A template's part as a tree whose names carry the builder's prefixes; false, with the
-// parser's message, when it is not well formed.
-bool readTemplateXml(const QByteArray& data, QDomDocument& document, QString* message, int* line) {
+bool isXmlPart(const QString& name) {
+    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+}
+
+// Why XML given in pieces does not parse, with its prefixes declared ("line 3: ..."); empty
+// when it parses.
+QString parseFailure(const std::vector<QByteArrayView>& pieces) {
+    QXmlStreamReader xml;
+    for (const QByteArrayView piece : pieces) {
+        xml.addData(QByteArray::fromRawData(piece.data(), piece.size()));
+        while (!xml.atEnd()) xml.readNext();
+        if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) break;
+    }
+    const bool parsed = !xml.hasError() && xml.tokenType() == QXmlStreamReader::EndDocument;
+    const QString why =
+        parsed ? QString()
+               : QStringLiteral("line %1: %2")
+                     .arg(xml.lineNumber())
+                     .arg(xml.hasError() ? xml.errorString() : QStringLiteral("it ends early"));
+    return why;
+}
+
+// The namespace of an element's name, as the element and those around it declare it.
+QString namespaceOf(const QDomElement& element) {
+    const QString name = element.tagName();
+    const qsizetype colon = name.indexOf(u':');
+    const QString declaration =
+        colon < 0 ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + name.left(colon);
+    for (QDomNode n = element; n.isElement(); n = n.parentNode())
+        if (n.toElement().hasAttribute(declaration)) return n.toElement().attribute(declaration);
+    return {};
+}
+
+// A template's part as a tree whose names carry the builder's prefixes; false, with the reason,
+// when it is not well formed or its vocabulary is the format's strict one, which the builder
+// does not read. `part` names the part in the reason: "%1: <part> not well formed".
+bool readTemplateXml(const QByteArray& data, QDomDocument& document, const QString& templatePath,
+                     const QString& part, QString* reason, bool* renamedAny = nullptr) {
+    QString message;
+    int line = 0;
+    bool parsed = false;
     // A part past the bounds, or with a document type, would cost the parser far more than its
     // size.
     if (const std::optional<rt::XmlLimitBreach> breach = rt::findXmlLimitBreach(data)) {
-        *message = breach->reason;
-        *line = int(breach->line);
+        message = breach->reason;
+        line = int(breach->line);
+    } else {
+        // Without namespace processing the names keep their prefixes, as this builder writes
+        // them.
+        parsed = document.setContent(data, &message, &line);
+    }
+    if (!parsed) {
+        *reason = QStringLiteral("%1: %2 not well formed (line %3: %4)")
+                      .arg(templatePath, part)
+                      .arg(line)
+                      .arg(message);
         return false;
     }
-    // Without namespace processing the names keep their prefixes, as this builder writes them.
-    if (!document.setContent(data, message, line)) return false;
     dropDeclaration(document);
-    takeOwnPrefixes(document.documentElement(), {});
+    if (namespaceOf(document.documentElement()).startsWith(QLatin1String(kStrictNamespaces))) {
+        *reason = QStringLiteral(
+                      "%1 is a document in the strict form of Office Open XML, which is not read: "
+                      "save it as a template in the usual (transitional) form")
+                      .arg(templatePath);
+        return false;
+    }
+    // A prefix that is not declared passes the reading above, which keeps the prefixes as they
+    // are, but would leave a document that no reader opens.
+    PrefixWalk walk;
+    takeOwnPrefixes(document.documentElement(), {}, walk);
+    if (!walk.undeclared.isEmpty()) {
+        *reason = QStringLiteral("%1: %2 not well formed (the prefix %3 is not declared)")
+                      .arg(templatePath, part, walk.undeclared);
+        return false;
+    }
+    if (renamedAny) *renamedAny = *renamedAny || walk.renamed;
     return true;
 }
 
@@ -304,14 +432,11 @@ bool Document::loadTemplateStyles(const QString& templatePath, QString* error) {
     const std::optional<QByteArray> styles = package.read(name, error);
     if (!styles) return false;
     QDomDocument loaded;
-    QString message;
-    int line = 0;
-    if (!readTemplateXml(*styles, loaded, &message, &line)) {
-        if (error)
-            *error = QStringLiteral("%1: styles are not well formed (line %2: %3)")
-                         .arg(templatePath)
-                         .arg(line)
-                         .arg(message);
+    QString reason;
+    bool renamed = false;
+    if (!readTemplateXml(*styles, loaded, templatePath, QStringLiteral("styles are"), &reason,
+                         &renamed)) {
+        if (error) *error = reason;
         return false;
     }
     if (loaded.documentElement().tagName() != QLatin1String("w:styles")) {
@@ -321,7 +446,9 @@ bool Document::loadTemplateStyles(const QString& templatePath, QString* error) {
         return false;
     }
     stylesXml_ = loaded;
+    renamedTemplateMarkup_ = renamedTemplateMarkup_ || renamed;
     headingLevels_.reset();
+    listIndex_.reset();
     styleIndex_.reset();
     return true;
 }
@@ -429,17 +556,44 @@ QString relationshipsPrefixOf(const QDomElement& root) {
     return QStringLiteral("r:");
 }
 
+// The namespace declarations that a block takes from the elements around it below the part's
+// root (its body), declared on the block itself: it goes into another part without them.
+void takeEnclosingDeclarations(QDomElement block) {
+    for (QDomNode n = block.parentNode(); n.isElement() && !n.parentNode().isDocument();
+         n = n.parentNode()) {
+        const QDomNamedNodeMap attributes = n.attributes();
+        for (int i = 0; i < attributes.size(); ++i) {
+            const QString name = attributes.item(i).nodeName();
+            if ((name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) &&
+                !block.hasAttribute(name))
+                block.setAttribute(name, attributes.item(i).nodeValue());
+        }
+    }
+}
+
 // The template's namespace declarations and its list of markup a reader may ignore, so that
-// the markup carried over keeps its meaning.
-void takeDeclarations(const QDomElement& from, QDomElement to) {
+// the markup carried over keeps its meaning. Answers the declarations of prefixes that `to`
+// binds otherwise already: those go on each block carried over instead.
+std::vector<std::pair<QString, QString>> takeDeclarations(const QDomElement& from, QDomElement to) {
+    std::vector<std::pair<QString, QString>> apart;
     const QDomNamedNodeMap attributes = from.attributes();
+    const QString ignorable = QStringLiteral("mc:Ignorable");
     for (int i = 0; i < attributes.size(); ++i) {
         const QDomNode a = attributes.item(i);
         const QString name = a.nodeName();
-        if ((name.startsWith(QLatin1String("xmlns:")) || name == QLatin1String("mc:Ignorable")) &&
-            !to.hasAttribute(name))
-            to.setAttribute(name, a.nodeValue());
+        if (name.startsWith(QLatin1String("xmlns:"))) {
+            if (!to.hasAttribute(name))
+                to.setAttribute(name, a.nodeValue());
+            else if (to.attribute(name) != a.nodeValue())
+                apart.emplace_back(name, a.nodeValue());
+        } else if (name == ignorable) {
+            QStringList listed = to.attribute(ignorable).split(u' ', Qt::SkipEmptyParts);
+            for (const QString& prefix : a.nodeValue().split(u' ', Qt::SkipEmptyParts))
+                if (!listed.contains(prefix)) listed << prefix;
+            to.setAttribute(ignorable, listed.join(u' '));
+        }
     }
+    return apart;
 }
 
 std::optional<double> pointsOf(const QDomElement& e, const char* attribute) {
@@ -539,14 +693,10 @@ public:
         const std::optional<QByteArray> data = package_.read(part, &error);
         if (!data) throw TemplateRefusal(error.toStdString());
         QDomDocument document;
-        QString message;
-        int line = 0;
-        if (!readTemplateXml(*data, document, &message, &line))
-            throw TemplateRefusal(QStringLiteral("%1: %2 is not well formed (line %3: %4)")
-                                      .arg(path_, part)
-                                      .arg(line)
-                                      .arg(message)
-                                      .toStdString());
+        QString reason;
+        if (!readTemplateXml(*data, document, path_, part + QStringLiteral(" is"), &reason,
+                             &renamed))
+            throw TemplateRefusal(reason.toStdString());
         return document;
     }
 
@@ -591,14 +741,17 @@ public:
                                e.tagName() == QLatin1String("w:sdt");
             QList<QDomAttr> references;
             if (block && standsAlone(e, prefix, withNumbering, references) &&
-                carryReferences(plan, references))
+                carryReferences(plan, references)) {
+                takeEnclosingDeclarations(e);
                 plan.blocks.push_back(e);
+            }
         }
         return plan;
     }
 
     std::map<QString, detail::CarriedPart> carried;  // by the document's part name
     int relationshipIds;
+    bool renamed = false;  // a part read had prefixes renamed
 
 private:
     // Gives each reference a relationship of the story's own, carrying over the part it names;
@@ -647,6 +800,12 @@ public:
         QString error;
         std::optional<QByteArray> data = package_.read(part, &error);
         if (!data) throw TemplateRefusal(error.toStdString());
+        // A theme or font table that does not parse would make the document unreadable.
+        if (isXmlPart(part))
+            if (const QString why = parseFailure({QByteArrayView(*data)}); !why.isEmpty())
+                throw TemplateRefusal(QStringLiteral("%1: %2 is not well formed (%3)")
+                                          .arg(path_, part, why)
+                                          .toStdString());
         carried[name] = detail::CarriedPart{std::move(*data), contentTypeOf(part), {}};
         // The part's own markup keeps its ids: only the targets move.
         std::vector<detail::Relationship> own;
@@ -779,18 +938,40 @@ bool Document::loadTemplateContent(const QString& templatePath, QString* error) 
         return false;
     }
     if (numbering) numberingXml_ = *numbering;
+    listIndex_.reset();
     // What the body holds already comes before what the template gives.
     writeOutBody();
     for (const StoryPlan& plan : plans) {
         Story& story = *plan.story;
         QDomDocument owner = story.container_.ownerDocument();
-        takeDeclarations(plan.source.documentElement(), owner.documentElement());
+        const auto apart = takeDeclarations(plan.source.documentElement(), owner.documentElement());
+        std::vector<QDomElement> taken;
         for (const QDomElement& block : plan.blocks) {
             drawingIds_ = std::max(drawingIds_, largestDrawingId(block));
-            story.container_.appendChild(owner.importNode(block, true));
+            taken.push_back(
+                story.container_.appendChild(owner.importNode(block, true)).toElement());
+            for (const auto& [name, uri] : apart)
+                if (!taken.back().hasAttribute(name)) taken.back().setAttribute(name, uri);
         }
+        // The template's own contents are filled at the save, as the document's own are.
+        if (&story == body_.get()) takeContentsFields(taken);
         story.relationships_.insert(story.relationships_.end(), plan.relationships.begin(),
                                     plan.relationships.end());
+    }
+    // Markup whose prefixes were renamed may be wrong in ways that only show once it is put
+    // together with the builder's: the blocks taken, under the declarations of the parts they
+    // went into, are parsed (the save parses the rest).
+    renamedTemplateMarkup_ = renamedTemplateMarkup_ || reader->renamed;
+    for (const StoryPlan& plan : plans) {
+        if (!reader->renamed) break;
+        if (plan.blocks.empty()) continue;
+        const QByteArray taken = serialize(plan.story->container_.ownerDocument());
+        if (const QString why = parseFailure({QByteArrayView(taken)}); !why.isEmpty()) {
+            fail(QStringLiteral("%1: the content taken from %2 is not well formed (%3)")
+                     .arg(templatePath, plan.part, why));
+            if (error) *error = failure_;
+            return false;
+        }
     }
     carried_.merge(reader->carried);
     relationshipIds_ = reader->relationshipIds;
@@ -902,6 +1083,7 @@ int Document::addNumbering(const std::vector<ListLevel>& levels) {
         ind.setAttribute(QStringLiteral("w:hanging"),
                          twips(std::max(0.0, l.textPositionPt - l.numberPositionPt)));
     }
+    listIndex_.reset();
     QDomElement num = appendElement(root, QStringLiteral("w:num"));
     num.setAttribute(QStringLiteral("w:numId"), id);
     appendValue(num, QStringLiteral("w:abstractNumId"), QString::number(abstractId));
@@ -942,12 +1124,12 @@ void Document::writeOutBody() {
     if (!body_) return;
     Story& body = *body_;
     if (body.container_.hasChildNodes()) {
-        // The contents' place is found in these blocks, after the blocks written before them.
-        const bool contentsWritten = bodyState_.tableOfContentsAt >= 0;
+        // The contents' places are found in these blocks, after the blocks written before them.
+        const std::size_t contentsWritten = bodyState_.contentsAt.size();
         blocks_.truncate(0);
         writeBlocks(body.container_, blocks_, bodyState_);
-        if (!contentsWritten && bodyState_.tableOfContentsAt >= 0)
-            bodyState_.tableOfContentsAt += bodyWritten_.size();
+        for (std::size_t i = contentsWritten; i < bodyState_.contentsAt.size(); ++i)
+            bodyState_.contentsAt[i].first += bodyWritten_.size();
         bodyWritten_.append(blocks_);
         while (body.container_.hasChildNodes())
             body.container_.removeChild(body.container_.firstChild());
@@ -980,6 +1162,9 @@ void Document::writeParagraph(QString& out, const detail::TextParagraph& paragra
                               BodyState& state) const {
     const int level = styleHeadingLevel(paragraph.styleId);
     const QString heading = level >= 1 && level <= 9 ? paragraph.shown.simplified() : QString();
+    // Every numbered paragraph counts on its list, whether the contents list it or not.
+    const QString number =
+        listNumber(paragraph.numberingId, paragraph.numberingLevel, paragraph.styleId, state);
     if (heading.isEmpty()) {
         appendParagraph(out, paragraph, lastProperties_.get());
         return;
@@ -991,7 +1176,7 @@ void Document::writeParagraph(QString& out, const detail::TextParagraph& paragra
     // underscore keeps it out of a word processor's list of bookmarks.
     const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
     const QString bookmark = QStringLiteral("_TocTv") + id;
-    state.headings.push_back(Heading{level, heading, bookmark});
+    state.headings.push_back(Heading{level, heading, bookmark, number});
     out += QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>").arg(id, bookmark);
     out += paragraph.runs;
     out += QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/></w:p>").arg(id);
@@ -1048,11 +1233,38 @@ void writeNode(QXmlStreamWriter& xml, const QDomNode& node) {
     }
 }
 
-// The text a reader sees in a paragraph: its runs' texts, field codes left out.
+// The outline levels a contents field lists (its switch \o "1-3"); none without the switch.
+std::pair<int, int> outlineLevelsOf(const QString& code) {
+    static const QRegularExpression levels(QStringLiteral("\\\\o\\s*\"?\\s*(\\d)\\s*-\\s*(\\d)"));
+    const QRegularExpressionMatch match = levels.match(code);
+    if (!match.hasMatch()) return {1, 0};
+    return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+void appendShownText(const QDomElement& element, QString& text) {
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString tag = e.tagName();
+        if (tag == QLatin1String("w:t")) {
+            text += e.text();
+        } else if (tag == QLatin1String("w:tab") || tag == QLatin1String("w:cr")) {
+            text += u' ';
+        } else if (tag == QLatin1String("w:br")) {
+            // A line break stands as a space in the entry; a page or column break as nothing.
+            const QString type = e.attribute(QStringLiteral("w:type"));
+            if (type.isEmpty() || type == QLatin1String("textWrapping")) text += u' ';
+        } else if (tag != QLatin1String("w:pPr") && tag != QLatin1String("w:rPr") &&
+                   tag != QLatin1String("w:instrText") && tag != QLatin1String("w:delText") &&
+                   tag != QLatin1String("w:del")) {
+            appendShownText(e, text);
+        }
+    }
+}
+
+// The text of a paragraph as its entry in the contents shows it: its runs' texts, a tab or a
+// line break as a space, field codes and deleted text left out.
 QString shownText(const QDomElement& paragraph) {
     QString text;
-    const QDomNodeList texts = paragraph.elementsByTagName(QStringLiteral("w:t"));
-    for (int i = 0; i < texts.size(); ++i) text += texts.at(i).toElement().text();
+    appendShownText(paragraph, text);
     return text.trimmed();
 }
 
@@ -1069,28 +1281,17 @@ int Document::headingLevel(const QDomElement& paragraph) const {
 int Document::styleHeadingLevel(const QString& styleId) const {
     if (styleId.isEmpty()) return 0;
     if (!headingLevels_) {
-        // A style's outline level, its own or that of the style it is based on.
-        std::map<QString, std::pair<int, QString>> styles;  // id: own level (0: none), base
+        // A style's own outline level: one based on a heading style and without a level of its
+        // own is body text to the contents, as a word processor's update takes it.
+        headingLevels_.emplace();
         const QDomElement root = stylesXml_.documentElement();
         for (QDomElement st = root.firstChildElement(QStringLiteral("w:style")); !st.isNull();
              st = st.nextSiblingElement(QStringLiteral("w:style"))) {
             const QDomElement level = st.firstChildElement(QStringLiteral("w:pPr"))
                                           .firstChildElement(QStringLiteral("w:outlineLvl"));
-            styles[st.attribute(QStringLiteral("w:styleId"))] = {
-                level.isNull() ? 0 : level.attribute(QStringLiteral("w:val")).toInt() + 1,
-                st.firstChildElement(QStringLiteral("w:basedOn"))
-                    .attribute(QStringLiteral("w:val"))};
-        }
-        headingLevels_.emplace();
-        for (const auto& [id, entry] : styles) {
-            auto at = styles.find(id);
-            for (int depth = 0; at != styles.end() && depth < 16; ++depth) {
-                if (at->second.first > 0) {
-                    (*headingLevels_)[id] = at->second.first;
-                    break;
-                }
-                at = styles.find(at->second.second);
-            }
+            if (!level.isNull())
+                (*headingLevels_)[st.attribute(QStringLiteral("w:styleId"))] =
+                    level.attribute(QStringLiteral("w:val")).toInt() + 1;
         }
     }
     const auto found = headingLevels_->find(styleId);
@@ -1107,14 +1308,38 @@ void Document::giveHeadingLevels(int upper, int lower, const QStringList& headin
         if (given.count(id) == 0) given[id] = upper + int(i);  // named twice: the first level
     }
     const QDomElement root = stylesXml_.documentElement();
+    std::map<QString, QString> bases;  // style id: the id of the style it is based on
+    for (QDomElement style = root.firstChildElement(QStringLiteral("w:style")); !style.isNull();
+         style = style.nextSiblingElement(QStringLiteral("w:style")))
+        bases[style.attribute(QStringLiteral("w:styleId"))] =
+            style.firstChildElement(QStringLiteral("w:basedOn")).attribute(QStringLiteral("w:val"));
+    // A style based on a heading style, with no level of its own, is body text: said in so
+    // many words, as word processors differ in whether a level passes to the styles based on
+    // a style.
+    std::map<QString, int> levels;  // style id: the level to write
+    for (const auto& [id, base] : bases) {
+        if (given.count(id) == 1 || styleHeadingLevel(id) > 0) continue;
+        auto at = bases.find(base);
+        for (int depth = 0; at != bases.end() && depth < 16; ++depth, at = bases.find(at->second))
+            if (given.count(at->first) == 1 || styleHeadingLevel(at->first) > 0) {
+                levels[id] = 10;
+                break;
+            }
+    }
+    for (const auto& [id, level] : given)
+        if (styleHeadingLevel(id) != level) levels[id] = level;
     for (QDomElement style = root.firstChildElement(QStringLiteral("w:style")); !style.isNull();
          style = style.nextSiblingElement(QStringLiteral("w:style"))) {
-        const auto found = given.find(style.attribute(QStringLiteral("w:styleId")));
-        if (found == given.end() || styleHeadingLevel(found->first) == found->second) continue;
+        const auto found = levels.find(style.attribute(QStringLiteral("w:styleId")));
+        if (found == levels.end() ||
+            style.attribute(QStringLiteral("w:type"), QStringLiteral("paragraph")) !=
+                QLatin1String("paragraph"))
+            continue;
         valueElement(childInOrder(style, QStringLiteral("w:pPr"), kStyleOrder), "w:outlineLvl",
                      QString::number(found->second - 1), kParagraphPropertyOrder);
-        headingLevels_.reset();
     }
+    headingLevels_.reset();
+    listIndex_.reset();
 }
 
 void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodyState& state) const {
@@ -1128,55 +1353,344 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
          block = block.nextSiblingElement()) {
         const bool paragraph = block.tagName() == QLatin1String("w:p");
         state.endsWithParagraph = paragraph;
-        if (paragraph && block == tableOfContents_) {
+        if (const auto field =
+                paragraph ? std::find(contentsFields_.begin(), contentsFields_.end(), block)
+                          : contentsFields_.end();
+            field != contentsFields_.end()) {
             flush();
-            state.tableOfContentsAt = out.size();
+            state.contentsAt.emplace_back(out.size(), std::size_t(field - contentsFields_.begin()));
             continue;
         }
-        const int level = paragraph ? headingLevel(block) : 0;
+        if (!paragraph) {
+            // A table or a content control may hold headings of its own.
+            const QDomNodeList inside = block.elementsByTagName(QStringLiteral("w:p"));
+            QDomElement marked;
+            std::vector<std::pair<int, std::size_t>> fields;  // the paragraph's place, the field
+            for (int i = 0; i < inside.size(); ++i) {
+                const QDomElement p = inside.at(i).toElement();
+                if (const auto field = std::find(contentsFields_.begin(), contentsFields_.end(), p);
+                    field != contentsFields_.end()) {
+                    fields.emplace_back(i, std::size_t(field - contentsFields_.begin()));
+                    continue;
+                }
+                const QString number = listNumber(p, state);
+                const int level = headingLevel(p);
+                const QString heading = level >= 1 && level <= 9 ? shownText(p) : QString();
+                if (heading.isEmpty()) continue;
+                if (marked.isNull()) marked = block.cloneNode(true).toElement();
+                markHeading(marked.elementsByTagName(QStringLiteral("w:p")).at(i).toElement(),
+                            level, heading, number, state);
+            }
+            if (fields.empty()) {
+                appendNode(text, marked.isNull() ? block : marked);
+                continue;
+            }
+            // A contents in a content control: its place is marked, and found in the markup.
+            if (marked.isNull()) marked = block.cloneNode(true).toElement();
+            std::vector<QDomElement> places;
+            const QDomNodeList copies = marked.elementsByTagName(QStringLiteral("w:p"));
+            for (const auto& [at, field] : fields) places.push_back(copies.at(at).toElement());
+            for (QDomElement place : places)
+                place.parentNode().replaceChild(
+                    marked.ownerDocument().createElement(QStringLiteral("tv_contents")), place);
+            QString markup;
+            appendNode(markup, marked);
+            const QStringList around = markup.split(QStringLiteral("<tv_contents/>"));
+            for (qsizetype k = 0; k < around.size(); ++k) {
+                text += around[k];
+                if (k + 1 == around.size()) break;
+                flush();
+                state.contentsAt.emplace_back(out.size(), fields[std::size_t(k)].second);
+            }
+            continue;
+        }
+        const QString number = listNumber(block, state);
+        const int level = headingLevel(block);
         const QString heading = level >= 1 && level <= 9 ? shownText(block) : QString();
         if (heading.isEmpty()) {
             appendNode(text, block);
             continue;
         }
-        // A heading carries a bookmark that the contents' page number refers to. Its id and name
-        // stay clear of the bookmarks that content taken from a template may hold; the leading
-        // underscore keeps it out of a word processor's list of bookmarks.
-        const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
-        const QString bookmark = QStringLiteral("_TocTv") + id;
-        state.headings.push_back(Heading{level, heading, bookmark});
         QDomElement marked = block.cloneNode(true).toElement();
-        QDomElement start = marked.ownerDocument().createElement(QStringLiteral("w:bookmarkStart"));
-        start.setAttribute(QStringLiteral("w:id"), id);
-        start.setAttribute(QStringLiteral("w:name"), bookmark);
-        const QDomElement pPr = marked.firstChildElement(QStringLiteral("w:pPr"));
-        if (pPr.isNull())
-            marked.insertBefore(start, marked.firstChild());
-        else
-            marked.insertAfter(start, pPr);
-        appendElement(marked, QStringLiteral("w:bookmarkEnd"))
-            .setAttribute(QStringLiteral("w:id"), id);
+        markHeading(marked, level, heading, number, state);
         appendNode(text, marked);
     }
     flush();
 }
 
-QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const {
+namespace {
+
+// A list number in the format of its level, as a word processor shows it.
+QString formattedNumber(int n, const QString& format) {
+    if (format == QLatin1String("upperRoman") || format == QLatin1String("lowerRoman")) {
+        static constexpr std::array<std::pair<int, const char*>, 13> kRoman{{{1000, "M"},
+                                                                             {900, "CM"},
+                                                                             {500, "D"},
+                                                                             {400, "CD"},
+                                                                             {100, "C"},
+                                                                             {90, "XC"},
+                                                                             {50, "L"},
+                                                                             {40, "XL"},
+                                                                             {10, "X"},
+                                                                             {9, "IX"},
+                                                                             {5, "V"},
+                                                                             {4, "IV"},
+                                                                             {1, "I"}}};
+        QString roman;
+        for (auto [value, digits] : kRoman)
+            for (; n >= value; n -= value) roman += QLatin1String(digits);
+        return format == QLatin1String("lowerRoman") ? roman.toLower() : roman;
+    }
+    if ((format == QLatin1String("upperLetter") || format == QLatin1String("lowerLetter")) &&
+        n > 0) {
+        // A, B ... Z, AA, BB ...
+        const QChar letter(
+            char16_t((format == QLatin1String("upperLetter") ? u'A' : u'a') + (n - 1) % 26));
+        return QString((n - 1) / 26 + 1, letter);
+    }
+    if (format == QLatin1String("decimalZero")) return QString::number(n).rightJustified(2, u'0');
+    if (format == QLatin1String("none") || format == QLatin1String("bullet")) return {};
+    return QString::number(n);
+}
+
+int valueOf(const QDomElement& parent, const char* tag, int otherwise) {
+    const QDomElement e = parent.firstChildElement(QLatin1String(tag));
+    bool ok = false;
+    const int value = e.attribute(QStringLiteral("w:val")).toInt(&ok);
+    return ok ? value : otherwise;
+}
+
+}  // namespace
+
+const Document::ListIndex& Document::listIndex() const {
+    if (listIndex_) return *listIndex_;
+    ListIndex& index = listIndex_.emplace();
+    const QDomElement root = numberingXml_.documentElement();
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() == QLatin1String("w:abstractNum")) {
+            auto& levels = index.levels[e.attribute(QStringLiteral("w:abstractNumId"))];
+            for (QDomElement lvl = e.firstChildElement(QStringLiteral("w:lvl")); !lvl.isNull();
+                 lvl = lvl.nextSiblingElement(QStringLiteral("w:lvl"))) {
+                const int at = lvl.attribute(QStringLiteral("w:ilvl")).toInt();
+                if (at < 0 || at > 8) continue;
+                levels[std::size_t(at)] = ListFormat{
+                    valueOf(lvl, "w:start", 1),
+                    lvl.firstChildElement(QStringLiteral("w:isLgl")).isNull()
+                        ? lvl.firstChildElement(QStringLiteral("w:numFmt"))
+                              .attribute(QStringLiteral("w:val"), QStringLiteral("decimal"))
+                        : QStringLiteral("decimal"),
+                    lvl.firstChildElement(QStringLiteral("w:lvlText"))
+                        .attribute(QStringLiteral("w:val"))};
+            }
+        } else if (e.tagName() == QLatin1String("w:num")) {
+            index.abstractOf[e.attribute(QStringLiteral("w:numId"))] =
+                e.firstChildElement(QStringLiteral("w:abstractNumId"))
+                    .attribute(QStringLiteral("w:val"));
+        }
+    }
+    // A style's numbering, its own or that of the style it is based on.
+    std::map<QString, std::pair<QDomElement, QString>> styles;  // id: numbering, base
+    const QDomElement styleRoot = stylesXml_.documentElement();
+    for (QDomElement st = styleRoot.firstChildElement(QStringLiteral("w:style")); !st.isNull();
+         st = st.nextSiblingElement(QStringLiteral("w:style")))
+        styles[st.attribute(QStringLiteral("w:styleId"))] = {
+            st.firstChildElement(QStringLiteral("w:pPr"))
+                .firstChildElement(QStringLiteral("w:numPr")),
+            st.firstChildElement(QStringLiteral("w:basedOn")).attribute(QStringLiteral("w:val"))};
+    for (const auto& [id, entry] : styles) {
+        auto at = styles.find(id);
+        for (int depth = 0; at != styles.end() && depth < 16;
+             ++depth, at = styles.find(at->second.second)) {
+            const QDomElement numPr = at->second.first;
+            if (numPr.isNull()) continue;
+            index.styleNumbering[id] = {valueOf(numPr, "w:numId", 0), valueOf(numPr, "w:ilvl", 0)};
+            break;
+        }
+    }
+    return *listIndex_;
+}
+
+QString Document::listNumber(int numberingId, int level, const QString& styleId,
+                             BodyState& state) const {
+    if (numberingXml_.isNull()) return {};
+    const ListIndex& index = listIndex();
+    if (numberingId == 0 && !styleId.isEmpty())
+        if (const auto own = index.styleNumbering.find(styleId); own != index.styleNumbering.end())
+            std::tie(numberingId, level) = own->second;
+    if (numberingId <= 0 || level < 0 || level > 8) return {};
+    const auto abstract = index.abstractOf.find(QString::number(numberingId));
+    if (abstract == index.abstractOf.end()) return {};
+    const auto levels = index.levels.find(abstract->second);
+    if (levels == index.levels.end()) return {};
+    std::array<int, 9>& counts = state.listCounts[abstract->second];
+    const std::array<ListFormat, 9>& lvl = levels->second;
+    counts[std::size_t(level)] = counts[std::size_t(level)] == 0 ? lvl[std::size_t(level)].start
+                                                                 : counts[std::size_t(level)] + 1;
+    for (std::size_t deeper = std::size_t(level) + 1; deeper < counts.size(); ++deeper)
+        counts[deeper] = 0;
+    QString text = lvl[std::size_t(level)].text;
+    for (int k = 9; k >= 1; --k) {
+        const QString mark = QStringLiteral("%") + QString::number(k);
+        if (!text.contains(mark)) continue;
+        const std::size_t at = std::size_t(k - 1);
+        const int n = counts[at] == 0 ? lvl[at].start : counts[at];
+        // A lower level shown in a legal form is a number, whatever its own format.
+        text.replace(mark, formattedNumber(n, lvl[at].format));
+    }
+    return text.trimmed();
+}
+
+QString Document::listNumber(const QDomElement& paragraph, BodyState& state) const {
+    if (numberingXml_.isNull()) return {};
+    const QDomElement pPr = paragraph.firstChildElement(QStringLiteral("w:pPr"));
+    const QDomElement numPr = pPr.firstChildElement(QStringLiteral("w:numPr"));
+    const QString styleId =
+        pPr.firstChildElement(QStringLiteral("w:pStyle")).attribute(QStringLiteral("w:val"));
+    if (numPr.isNull()) return listNumber(0, 0, styleId, state);
+    const int id = valueOf(numPr, "w:numId", -1);
+    if (id == 0) return {};  // numbering taken off
+    return listNumber(std::max(id, 0), valueOf(numPr, "w:ilvl", 0), styleId, state);
+}
+
+namespace {
+
+// The field characters in `element` and below, in document order.
+QList<QDomElement> fieldCharsIn(const QDomElement& element) {
+    QList<QDomElement> found;
+    if (element.tagName() == QLatin1String("w:fldChar")) found.append(element);
+    const QDomNodeList below = element.elementsByTagName(QStringLiteral("w:fldChar"));
+    for (int i = 0; i < below.size(); ++i) found.append(below.at(i).toElement());
+    return found;
+}
+
+// The runs of a paragraph that start a contents field (begin, its code, separate), from the
+// field's first run; none when the paragraph starts no contents field there.
+QList<QDomElement> contentsStart(const QDomElement& paragraph) {
+    QList<QDomElement> runs;
+    QString code;
+    for (QDomElement e = paragraph.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() != QLatin1String("w:r")) {
+            if (!runs.isEmpty()) return {};  // the code goes on in other markup
+            continue;
+        }
+        const QString type = fieldCharType(e);
+        if (runs.isEmpty() && type != QLatin1String("begin")) continue;
+        if (!runs.isEmpty() && type == QLatin1String("begin")) return {};
+        runs.append(e);
+        code += e.firstChildElement(QStringLiteral("w:instrText")).text();
+        if (type == QLatin1String("separate")) {
+            const QString trimmed = code.trimmed();
+            const bool contents = trimmed.compare(QLatin1String("TOC"), Qt::CaseInsensitive) == 0 ||
+                                  trimmed.startsWith(QLatin1String("TOC "), Qt::CaseInsensitive);
+            return contents ? runs : QList<QDomElement>();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void Document::takeContentsFields(const std::vector<QDomElement>& blocks) {
+    // The field's paragraphs stand together in the body or in a content control.
+    std::vector<QDomElement> containers{body_->container_};
+    for (const QDomElement& block : blocks)
+        if (block.tagName() == QLatin1String("w:sdt"))
+            containers.push_back(block.firstChildElement(QStringLiteral("w:sdtContent")));
+    for (QDomElement container : containers) {
+        for (QDomElement first = container.firstChildElement(); !first.isNull();
+             first = first.nextSiblingElement()) {
+            if (first.tagName() != QLatin1String("w:p")) continue;
+            const QList<QDomElement> start = contentsStart(first);
+            if (start.isEmpty()) continue;
+            // The field's end: the first end that closes it, past the entries' own fields.
+            int depth = 0;
+            QDomElement last, endRun;
+            bool begun = false;
+            for (QDomElement p = first; !p.isNull() && endRun.isNull();
+                 p = p.nextSiblingElement()) {
+                if (p.tagName() != QLatin1String("w:p")) break;
+                for (QDomElement e = p.firstChildElement(); !e.isNull() && endRun.isNull();
+                     e = e.nextSiblingElement()) {
+                    if (p == first && e == start.first()) begun = true;
+                    if (!begun) continue;
+                    for (const QDomElement& c : fieldCharsIn(e)) {
+                        const QString type = c.attribute(QStringLiteral("w:fldCharType"));
+                        if (type == QLatin1String("begin")) ++depth;
+                        if (type == QLatin1String("end") && --depth == 0) {
+                            if (e.tagName() == QLatin1String("w:r")) endRun = e;
+                            last = p;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (endRun.isNull()) continue;  // a field whose end lies elsewhere stays as it is
+            QDomDocument owner = container.ownerDocument();
+            QDomElement field = owner.createElement(QStringLiteral("w:p"));
+            const QDomElement pPr = first.firstChildElement(QStringLiteral("w:pPr"));
+            if (!pPr.isNull()) field.appendChild(pPr.cloneNode(true));
+            for (const QDomElement& run : start) field.appendChild(run.cloneNode(true));
+            field.appendChild(endRun.cloneNode(true));
+            container.insertBefore(field, first);
+            for (QDomElement p = first; !p.isNull();) {
+                const QDomElement next = p.nextSiblingElement();
+                const bool done = p == last;
+                container.removeChild(p);
+                if (done) break;
+                p = next;
+            }
+            contentsFields_.push_back(field);
+            hasTableOfContents_ = true;
+            first = field;
+        }
+    }
+}
+
+void Document::markHeading(QDomElement paragraph, int level, const QString& heading,
+                           const QString& number, BodyState& state) const {
+    // A heading carries a bookmark that the contents' page number refers to. Its id and name
+    // stay clear of the bookmarks that content taken from a template may hold; the leading
+    // underscore keeps it out of a word processor's list of bookmarks.
+    const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
+    const QString bookmark = QStringLiteral("_TocTv") + id;
+    state.headings.push_back(Heading{level, heading, bookmark, number});
+    QDomElement start = paragraph.ownerDocument().createElement(QStringLiteral("w:bookmarkStart"));
+    start.setAttribute(QStringLiteral("w:id"), id);
+    start.setAttribute(QStringLiteral("w:name"), bookmark);
+    const QDomElement pPr = paragraph.firstChildElement(QStringLiteral("w:pPr"));
+    if (pPr.isNull())
+        paragraph.insertBefore(start, paragraph.firstChild());
+    else
+        paragraph.insertAfter(start, pPr);
+    appendElement(paragraph, QStringLiteral("w:bookmarkEnd"))
+        .setAttribute(QStringLiteral("w:id"), id);
+}
+
+QByteArray Document::tableOfContents(const QDomElement& field,
+                                     const std::vector<Heading>& headings) const {
     QByteArray out;
     QXmlStreamWriter xml(&out);
-    const QDomElement pPr = tableOfContents_.firstChildElement(QStringLiteral("w:pPr"));
+    const QDomElement pPr = field.firstChildElement(QStringLiteral("w:pPr"));
     // The field's start (begin, code, separate) and its end, as the paragraph holds them.
     QList<QDomElement> start, end;
     bool separated = false;
-    for (QDomElement run = tableOfContents_.firstChildElement(QStringLiteral("w:r")); !run.isNull();
+    for (QDomElement run = field.firstChildElement(QStringLiteral("w:r")); !run.isNull();
          run = run.nextSiblingElement(QStringLiteral("w:r"))) {
         const QString type = run.firstChildElement(QStringLiteral("w:fldChar"))
                                  .attribute(QStringLiteral("w:fldCharType"));
         (separated ? end : start).append(run);
         if (type == QLatin1String("separate")) separated = true;
     }
-    if (headings.empty()) {
-        writeNode(xml, tableOfContents_);
+    // Only the headings of the levels the field asks for (\o "1-3") are listed.
+    QString code;
+    for (const QDomElement& r : start)
+        code += r.firstChildElement(QStringLiteral("w:instrText")).text();
+    const auto [upper, lower] = outlineLevelsOf(code);
+    std::vector<const Heading*> listed;
+    for (const Heading& heading : headings)
+        if (heading.level >= upper && heading.level <= lower) listed.push_back(&heading);
+    if (listed.empty()) {
+        writeNode(xml, field);
         return out;
     }
     const QString firstStyle =
@@ -1212,8 +1726,8 @@ QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const
         xml.writeEndElement();
         xml.writeEndElement();
     };
-    for (std::size_t i = 0; i < headings.size(); ++i) {
-        const Heading& heading = headings[i];
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Heading& heading = *listed[i];
         paragraphStart(entryStyle(heading.level));
         if (i == 0)
             for (const QDomElement& r : start) writeNode(xml, r);
@@ -1221,9 +1735,11 @@ QByteArray Document::tableOfContents(const std::vector<Heading>& headings) const
         xml.writeAttribute(QStringLiteral("w:anchor"), heading.bookmark);
         xml.writeAttribute(QStringLiteral("w:history"), QStringLiteral("1"));
         run([&] {
+            // The heading's number goes ahead of it, as the update writes it.
             xml.writeStartElement(QStringLiteral("w:t"));
             xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            xml.writeCharacters(xmlSafe(heading.text));
+            xml.writeCharacters(xmlSafe(
+                heading.number.isEmpty() ? heading.text : heading.number + u' ' + heading.text));
             xml.writeEndElement();
         });
         run([&] { xml.writeEmptyElement(QStringLiteral("w:tab")); });
@@ -1272,16 +1788,22 @@ void Document::WrittenBody::viewsOf(qsizetype from, qsizetype to,
 
 std::vector<QByteArrayView> Document::DocumentPieces::views(const WrittenBody& written) const {
     // The contents stand in the blocks written out or in the rest, taken as one run.
-    const qsizetype inWritten =
-        std::min(contentsAt < 0 ? written.size() : contentsAt, written.size());
-    const qsizetype inRest =
-        contentsAt < 0 ? rest.size() : std::max<qsizetype>(0, contentsAt - written.size());
     const QByteArrayView more(rest);
     std::vector<QByteArrayView> views{head};
-    written.viewsOf(0, inWritten, views);
-    views.insert(views.end(), {more.first(inRest), contents});
-    written.viewsOf(inWritten, written.size(), views);
-    views.insert(views.end(), {more.sliced(inRest), tail});
+    const auto run = [&](qsizetype from, qsizetype to) {
+        written.viewsOf(std::min(from, written.size()), std::min(to, written.size()), views);
+        const qsizetype restFrom = std::max<qsizetype>(0, from - written.size());
+        const qsizetype restTo = std::max<qsizetype>(0, to - written.size());
+        if (restFrom < restTo) views.push_back(more.sliced(restFrom, restTo - restFrom));
+    };
+    qsizetype from = 0;
+    for (const auto& [at, contents] : this->contents) {
+        run(from, at);
+        views.push_back(contents);
+        from = at;
+    }
+    run(from, written.size() + rest.size());
+    views.push_back(tail);
     return views;
 }
 
@@ -1309,15 +1831,15 @@ std::optional<PackageParts> Document::packageParts(DocumentPieces& pieces, QStri
     // the blocks written out, which are not copied.
     BodyState state = bodyState_;
     QByteArray blocks;
-    const bool contentsWritten = state.tableOfContentsAt >= 0;
+    const std::size_t contentsWritten = state.contentsAt.size();
     writeBlocks(body_->container_, blocks, state);
-    if (!contentsWritten && state.tableOfContentsAt >= 0)
-        state.tableOfContentsAt += bodyWritten_.size();
+    for (std::size_t i = contentsWritten; i < state.contentsAt.size(); ++i)
+        state.contentsAt[i].first += bodyWritten_.size();
     QString pending;
     writePending(pending, state);
     blocks += pending.toUtf8();
-    pieces.contentsAt = state.tableOfContentsAt;
-    if (state.tableOfContentsAt >= 0) pieces.contents = tableOfContents(state.headings);
+    for (const auto& [at, field] : state.contentsAt)
+        pieces.contents.emplace_back(at, tableOfContents(contentsFields_[field], state.headings));
     // The body ends with the section's page set-up, after a paragraph: Word wants one last.
     if (!state.endsWithParagraph) blocks += "<w:p/>";
     QDomDocument section;
@@ -1462,6 +1984,25 @@ std::optional<PackageParts> Document::packageParts(DocumentPieces& pieces, QStri
         }
         xml.writeEndElement();
     });
+    // A document whose parts do not parse is never saved as a whole one. What the builder
+    // writes parses as it is written, and so does a template's markup, checked when it was
+    // read, as long as its prefixes stay. Where they were renamed, the parts that hold it are
+    // parsed: the body's blocks and the parts carried over when they were taken, the rest
+    // (styles, settings, numbering, headers and footers, the body's root) here.
+    if (!renamedTemplateMarkup_) return parts;
+    for (const auto& [name, data] : parts) {
+        if (!isXmlPart(name) || name.endsWith(QLatin1String(".rels")) ||
+            carried_.count(name) == 1 || name == QLatin1String("[Content_Types].xml"))
+            continue;
+        if (const QString why = parseFailure({QByteArrayView(data)}); !why.isEmpty()) {
+            *reason = QStringLiteral("part %1 is not well formed (%2)").arg(name, why);
+            return std::nullopt;
+        }
+    }
+    if (const QString why = parseFailure({pieces.head, pieces.tail}); !why.isEmpty()) {
+        *reason = QStringLiteral("part word/document.xml is not well formed (%1)").arg(why);
+        return std::nullopt;
+    }
     return parts;
 }
 

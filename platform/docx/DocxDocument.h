@@ -54,9 +54,11 @@ public:
     // Adds the style, or changes the given properties of the style of that name.
     void setStyle(const StyleDefinition& style);
     // Gives the styles of `headingStyles` the outline levels `upper`, `upper` + 1 and so on up
-    // to `lower`, each its own where neither it nor the style it is based on has that level: the
-    // contents and a word processor's outline find headings by their levels. A style named
-    // twice keeps the first level. Paragraphs written out already keep the levels they had.
+    // to `lower`, each its own where it has not that level of its own: the contents and a word
+    // processor's outline find headings by their levels. A style named twice keeps the first
+    // level. A paragraph style based on a heading style, with no level of its own, is made body
+    // text in so many words, as the contents take it. Paragraphs written out already keep the
+    // levels they had.
     void giveHeadingLevels(int upper, int lower, const QStringList& headingStyles);
     // Takes the styles of a template (.dotx) in place of the document's own; false, with the
     // reason, when the template cannot be read.
@@ -132,11 +134,16 @@ private:
         int level;
         QString text;
         QString bookmark;
+        QString number;  // its list number ("2.1"), or empty
     };
     struct BodyState {
         int bookmarks = 0;
         std::vector<Heading> headings;
-        qsizetype tableOfContentsAt = -1;  // where in the written body the contents go
+        // The numbers of the lists so far, by abstract numbering: each level's (0: not yet).
+        std::map<QString, std::array<int, 9>> listCounts;
+        // Where in the written body each contents goes, and which (by its place in
+        // contentsFields_), in the body's order.
+        std::vector<std::pair<qsizetype, std::size_t>> contentsAt;
         bool endsWithParagraph = false;
     };
     // The blocks written out, in pieces that each keep their place once written: a large body
@@ -159,13 +166,37 @@ private:
                         BodyState& state) const;
     void writeTable(QString& out, const detail::TextTable& table, BodyState& state) const;
     int headingLevel(const QDomElement& paragraph) const;
+    // The list number that a paragraph of that numbering (own, else its style's) takes,
+    // counted on in `state`; empty for a paragraph that is not numbered.
+    QString listNumber(int numberingId, int level, const QString& styleId, BodyState& state) const;
+    QString listNumber(const QDomElement& paragraph, BodyState& state) const;
+    struct ListFormat {
+        int start = 1;
+        QString format;  // "decimal", "upperRoman" ...
+        QString text;    // "%1.%2"
+    };
+    struct ListIndex {
+        std::map<QString, QString> abstractOf;                  // numbering id: abstract id
+        std::map<QString, std::array<ListFormat, 9>> levels;    // by abstract id
+        std::map<QString, std::pair<int, int>> styleNumbering;  // style id: numbering, level
+    };
+    const ListIndex& listIndex() const;
+    mutable std::optional<ListIndex> listIndex_;
+    // Gives a heading paragraph the bookmark its entry in the contents refers to.
+    void markHeading(QDomElement paragraph, int level, const QString& heading,
+                     const QString& number, BodyState& state) const;
     int styleHeadingLevel(const QString& styleId) const;
-    QByteArray tableOfContents(const std::vector<Heading>& headings) const;
+    QByteArray tableOfContents(const QDomElement& field,
+                               const std::vector<Heading>& headings) const;
+    // Gathers a contents field of the template's body, its stale entries in paragraphs of its
+    // own, into one paragraph that holds its start and its end, as the builder's own contents:
+    // each is filled with the document's headings when it is saved.
+    void takeContentsFields(const std::vector<QDomElement>& blocks);
     // document.xml in pieces, around the blocks written out, which stay where they are.
     struct DocumentPieces {
-        QByteArray head;            // the root and the body's start
-        qsizetype contentsAt = -1;  // where the contents go in the blocks written out and `rest`
-        QByteArray contents;
+        QByteArray head;  // the root and the body's start
+        // Each contents, and where it goes in the blocks written out and `rest`, in order.
+        std::vector<std::pair<qsizetype, QByteArray>> contents;
         QByteArray rest;  // the blocks not written out yet, the section's page set-up
         QByteArray tail;  // the body's and the root's end
         std::vector<QByteArrayView> views(const WrittenBody& written) const;
@@ -186,11 +217,13 @@ private:
     QDomDocument numberingXml_;      // none until a numbering is added or a template gives one
     QDomDocument templateSettings_;  // the settings a template gave that go with its theme
     int drawingIds_ = 0;
+    bool renamedTemplateMarkup_ = false;  // a template's markup with prefixes renamed is in it
     bool hasTableOfContents_ = false;
-    QDomElement tableOfContents_;  // its paragraph, written at its place when the body is saved
-    WrittenBody bodyWritten_;      // the blocks written out, in order
-    QByteArray blocks_;            // blocks being written out, as text
-    QString markup_;               // the block being written out
+    // The paragraphs of the contents fields, each written at its place when the body is saved.
+    std::vector<QDomElement> contentsFields_;
+    WrittenBody bodyWritten_;  // the blocks written out, in order
+    QByteArray blocks_;        // blocks being written out, as text
+    QString markup_;           // the block being written out
     std::unique_ptr<detail::LastProperties> lastProperties_;
     BodyState bodyState_;
     mutable std::optional<std::map<QString, int>> headingLevels_;  // style id: outline level

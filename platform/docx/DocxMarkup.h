@@ -32,17 +32,104 @@ inline constexpr auto kPictureNamespace =
     "http://schemas.openxmlformats.org/drawingml/2006/picture";
 inline constexpr auto kWordDrawingNamespace =
     "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+inline constexpr auto kCompatibilityNamespace =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
+// The strict vocabularies of the format all live under this address.
+inline constexpr auto kStrictNamespaces = "http://purl.oclc.org/ooxml/";
 inline constexpr auto kMainTypes =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.";
 
 // Children of these elements must stand in the schema's order; these are the ones we write.
-inline constexpr std::array kParagraphPropertyOrder{
-    "w:pStyle",  "w:keepNext", "w:numPr", "w:pBdr",       "w:tabs",
-    "w:spacing", "w:ind",      "w:jc",    "w:outlineLvl", "w:rPr"};
-inline constexpr std::array kRunPropertyOrder{"w:rStyle", "w:rFonts", "w:b",    "w:i",
-                                              "w:color",  "w:sz",     "w:szCs", "w:u"};
-inline constexpr std::array kStyleOrder{"w:name", "w:basedOn", "w:next", "w:qFormat",
-                                        "w:pPr",  "w:rPr",     "w:tblPr"};
+// The schema's order of the properties of a paragraph, of a run and of a style, every one of
+// them: a template's own properties stand among those the builder adds, which must go to their
+// places among them.
+inline constexpr std::array kParagraphPropertyOrder{"w:pStyle",
+                                                    "w:keepNext",
+                                                    "w:keepLines",
+                                                    "w:pageBreakBefore",
+                                                    "w:framePr",
+                                                    "w:widowControl",
+                                                    "w:numPr",
+                                                    "w:suppressLineNumbers",
+                                                    "w:pBdr",
+                                                    "w:shd",
+                                                    "w:tabs",
+                                                    "w:suppressAutoHyphens",
+                                                    "w:kinsoku",
+                                                    "w:wordWrap",
+                                                    "w:overflowPunct",
+                                                    "w:topLinePunct",
+                                                    "w:autoSpaceDE",
+                                                    "w:autoSpaceDN",
+                                                    "w:bidi",
+                                                    "w:adjustRightInd",
+                                                    "w:snapToGrid",
+                                                    "w:spacing",
+                                                    "w:ind",
+                                                    "w:contextualSpacing",
+                                                    "w:mirrorIndents",
+                                                    "w:suppressOverlap",
+                                                    "w:jc",
+                                                    "w:textDirection",
+                                                    "w:textAlignment",
+                                                    "w:textboxTightWrap",
+                                                    "w:outlineLvl",
+                                                    "w:divId",
+                                                    "w:cnfStyle",
+                                                    "w:rPr",
+                                                    "w:sectPr",
+                                                    "w:pPrChange"};
+inline constexpr std::array kRunPropertyOrder{"w:rStyle",
+                                              "w:rFonts",
+                                              "w:b",
+                                              "w:bCs",
+                                              "w:i",
+                                              "w:iCs",
+                                              "w:caps",
+                                              "w:smallCaps",
+                                              "w:strike",
+                                              "w:dstrike",
+                                              "w:outline",
+                                              "w:shadow",
+                                              "w:emboss",
+                                              "w:imprint",
+                                              "w:noProof",
+                                              "w:snapToGrid",
+                                              "w:vanish",
+                                              "w:webHidden",
+                                              "w:color",
+                                              "w:spacing",
+                                              "w:w",
+                                              "w:kern",
+                                              "w:position",
+                                              "w:sz",
+                                              "w:szCs",
+                                              "w:highlight",
+                                              "w:u",
+                                              "w:effect",
+                                              "w:bdr",
+                                              "w:shd",
+                                              "w:fitText",
+                                              "w:vertAlign",
+                                              "w:rtl",
+                                              "w:cs",
+                                              "w:em",
+                                              "w:lang",
+                                              "w:eastAsianLayout",
+                                              "w:specVanish",
+                                              "w:oMath",
+                                              "w:rPrChange"};
+inline constexpr std::array kStyleOrder{"w:name",          "w:aliases",
+                                        "w:basedOn",       "w:next",
+                                        "w:link",          "w:autoRedefine",
+                                        "w:hidden",        "w:uiPriority",
+                                        "w:semiHidden",    "w:unhideWhenUsed",
+                                        "w:qFormat",       "w:locked",
+                                        "w:personal",      "w:personalCompose",
+                                        "w:personalReply", "w:rsid",
+                                        "w:pPr",           "w:rPr",
+                                        "w:tblPr",         "w:trPr",
+                                        "w:tcPr",          "w:tblStylePr"};
 
 // The parts beside the document, with their relationship ids and content types.
 struct FixedPart {

@@ -3,6 +3,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -107,6 +108,7 @@ std::optional<QByteArray> PackageReader::read(const QString& name, QString* erro
     QByteArray data;
     data.reserve(qsizetype(info.uncompressedSize));
     constexpr qint64 kChunk = 1 << 16;
+    uLong crc = crc32(0, nullptr, 0);
     for (;;) {
         const qsizetype at = data.size();
         data.resize(at + kChunk);
@@ -115,9 +117,14 @@ std::optional<QByteArray> PackageReader::read(const QString& name, QString* erro
         if (got < 0) return fail(QStringLiteral("is damaged"));
         if (data.size() > limit) return fail(past);
         if (got == 0) break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.constData() + at), uInt(got));
     }
     part.close();
-    if (part.getZipError() != UNZ_OK) return fail(QStringLiteral("is damaged"));
+    // The archive checks the checksum only of a part read to its stated end: a part whose
+    // packed bytes end early comes out short, and is caught here by its size and checksum.
+    if (part.getZipError() != UNZ_OK || quint64(data.size()) != info.uncompressedSize ||
+        crc != info.crc)
+        return fail(QStringLiteral("is damaged"));
     total_ += data.size();
     return data;
 }

@@ -117,7 +117,7 @@ Paragraph Story::addTableOfContents(int upper, int lower, const QString& styleNa
         .firstChildElement(QStringLiteral("w:fldChar"))
         .setAttribute(QStringLiteral("w:dirty"), QStringLiteral("true"));
     document_->hasTableOfContents_ = true;
-    document_->tableOfContents_ = paragraph.element_;
+    document_->contentsFields_.push_back(paragraph.element_);
     return paragraph;
 }
 

@@ -22,6 +22,7 @@
 #include "ExtractOptions.h"
 #include "ExtractWriters.h"
 #include "LayoutPicture.h"
+#include "PackageParses.h"
 #include "QtPrinters.h"
 #include "RecordingReporter.h"
 #include "RunLog.h"
@@ -105,7 +106,6 @@ protected:
         s.SectionFont = {QStringLiteral("Arial"), false, true, {}, QStringLiteral("12"),
                          QStringLiteral("Navy")};
         s.ValueFont = {QStringLiteral("Arial"), false, false, {}, QStringLiteral("10"), QString()};
-        log_.setFolder(dir_.path());
     }
     QString path(const QString& relative) const { return dir_.filePath(relative); }
     // A driver of a new run, with the options as they stand.
@@ -168,6 +168,10 @@ protected:
         const bool written = writer->init(name, path("word/"), path(name), "Corporate") &&
                              writer->writeReport(report, name);
         writer->closeDocument();
+        // Every part of every document written here parses, whatever the test looks at.
+        if (written) {
+            EXPECT_EQ(packageFault(path("word/" + name.chopped(4) + ".docx")), QString());
+        }
         return written;
     }
     // Writes `name`, a report of one section whose margins are the report's attributes `margins`.
@@ -186,7 +190,7 @@ protected:
     QTemporaryDir dir_;
     RecordingReporter reporter_;
     QStringList& messages_ = reporter_.messages;
-    RunLog log_;  // the writers' own, in the test's folder
+    RunLog log_{dir_.path()};  // the writers' own, in the test's folder
     std::unique_ptr<ExtractRun> run_;
 };
 
@@ -368,17 +372,17 @@ TEST_F(DocxWriterTest, ContentsLevelsOfATemplateDocumentKeepTheirIndents) {
 // of its theme, and its heading styles carry no outline level. The profile names `normal` and
 // `table` as its Normal and table styles; it is the profile the writer is given.
 void houseTemplate(const QString& programFolder, const char* normal = "Normal",
-                   const char* table = "House Table") {
+                   const char* table = "House Table", const char* heading1 = "House Heading 1",
+                   const char* heading2 = "House Heading 2") {
     ASSERT_TRUE(QFile::copy(testData(QStringLiteral("templates/House.dotx")),
                             programFolder + QStringLiteral("Templates/House.dotx")));
     QFile config(programFolder + QStringLiteral("Templates/template_config.xml"));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write(QByteArray("<templates><tavrin_template name=\"Corporate\"><path>House.dotx</path>"
                             "<normalStyle>") +
-                 normal +
-                 "</normalStyle><tocStyle>House Contents</tocStyle><heading1Style>House Heading "
-                 "1</heading1Style><heading2Style>House Heading 2</heading2Style><heading3Style>"
-                 "House Heading 3</heading3Style><tableStyle>" +
+                 normal + "</normalStyle><tocStyle>House Contents</tocStyle><heading1Style>" +
+                 heading1 + "</heading1Style><heading2Style>" + heading2 +
+                 "</heading2Style><heading3Style>House Heading 3</heading3Style><tableStyle>" +
                  table + "</tableStyle></tavrin_template></templates>");
 }
 
@@ -448,6 +452,46 @@ TEST_F(DocxWriterTest, AStyleOfTheWrongKindForItsRoleIsRefused) {
     ASSERT_FALSE(tables.isEmpty());
     for (const QDomElement& style : tables)
         EXPECT_EQ(style.attribute(QStringLiteral("w:val")), QStringLiteral("TableGrid"));
+}
+
+// A character style named as a heading style, and an element of the profile that names no
+// style, are told as a style of the wrong kind is: each role takes its usual style, and every
+// heading is written in a heading style, listed in the contents.
+TEST_F(DocxWriterTest, ACharacterStyleOrAnEmptyElementForAHeadingIsTold) {
+    houseTemplate(options_.ProgramFolder, "Normal", "House Table", "House Emphasis", " ");
+    const QString file = path("Templates/House.dotx");
+    auto parts = tvdocx::readPackage(file);
+    ASSERT_TRUE(parts);
+    parts->at(QStringLiteral("word/styles.xml"))
+        .replace("</w:styles>",
+                 "<w:style w:type=\"character\" w:styleId=\"HouseEmphasis\"><w:name "
+                 "w:val=\"House Emphasis\"/><w:rPr><w:b/></w:rPr></w:style></w:styles>");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(tvdocx::writePackage(file, *parts));
+    options_.UseTemplate = 1;
+    const auto report = everything();
+    ASSERT_TRUE(write(*report));
+    EXPECT_EQ(messages_,
+              QStringList({"The profile \"Corporate\" names the character style \"House "
+                           "Emphasis\" as its Heading 1 style: the document uses the style "
+                           "\"heading 1\" instead.",
+                           "The profile \"Corporate\" names no Heading 2 style: its element "
+                           "heading2Style is empty. The document uses the style \"heading 2\" "
+                           "instead.",
+                           "The document template " + file +
+                               " of the profile \"Corporate\" holds no styles \"heading 1\", "
+                               "\"heading 2\": the document uses the default definitions "
+                               "instead."}));
+    const SavedDocument doc(path("word/everything.docx"));
+    EXPECT_GE(doc.indexOf(QStringLiteral("Heading1|Sales by Region")), 0)
+        << doc.paragraphs.join(u'\n').toStdString();
+    EXPECT_GE(doc.indexOf(QStringLiteral("Heading2|Report Alerts")), 0);
+    const QStringList entries = contentsEntries(path("word/everything.docx"));
+    for (const char* heading : {"Sales by Region", "Report Alerts"})
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                                [&](const QString& e) { return e.endsWith(heading); }))
+            << heading << "\n"
+            << entries.join(u'\n').toStdString();
 }
 
 TEST_F(DocxWriterTest, TemplateProfileGivesItsStylesAndAMissingTemplateFallsBack) {
@@ -595,7 +639,7 @@ TEST_F(DocxWriterTest, AFailedReportKeepsTheEarlierDocumentAndSaysSo) {
 TEST_F(DocxWriterTest, AnEmptyUntitledReportGetsItsHeadingFromItsFileName) {
     QFile file(testData(QStringLiteral("tvd/empty/report.xml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const auto report = loadReport(file.readAll(), QStringLiteral("C:\\Reports\\Sales.rpt"));
+    const auto report = loadReport(file.readAll(), QStringLiteral("/Reports/Sales.rpt"));
     options_.ShowRptSummary = options_.ShowExport = options_.ShowTOC = false;
     auto writer = std::make_shared<DocxWriter>(options_, log_, reporter_);
     ASSERT_TRUE(writer->init("Sales.rpt", path("word/"), path("Sales.rpt"), {}));
@@ -786,7 +830,13 @@ TEST_F(DocxWriterTest, TablesFooterAndContentsAreReadyForAReader) {
         const QString anchor = link.attribute(QStringLiteral("w:anchor"));
         EXPECT_EQ(link.elementsByTagName("w:instrText").at(0).toElement().text(),
                   QStringLiteral(" PAGEREF %1 \\h ").arg(anchor));
-        EXPECT_EQ(link.elementsByTagName("w:t").at(0).toElement().text(), bookmarks[anchor]);
+        // Each entry starts with its heading's number, as a word processor's update writes it.
+        const QString entry = link.elementsByTagName("w:t").at(0).toElement().text();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(\\.[0-9]+)* ") +
+                                       QRegularExpression::escape(bookmarks[anchor]) + u'$')
+                        .match(entry)
+                        .hasMatch())
+            << entry.toStdString();
         entries << bookmarks[anchor];
     }
     for (const char* heading : {"Report Summary Information", "Sales by Region", "Report Alerts",

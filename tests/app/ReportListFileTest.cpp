@@ -98,6 +98,24 @@ TEST(ReportListFileRead, AReadThatFailsEndsTheListWithItsCause) {
     EXPECT_TRUE(list.error.isEmpty());
 }
 
+// A list whose size reads 0 and whose first read fails (a link to /proc/self/mem) is no empty
+// list: its cause is told. An empty list, and a file of /proc that reads well, are read as ever.
+TEST_F(ReportListFileTest, AFileThatSaysItIsEmptyButCannotBeReadIsNamed) {
+    const QString memory = dir_.filePath(QStringLiteral("memory.RML"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), memory));
+    const QString status = dir_.filePath(QStringLiteral("status.RML"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/status"), status));
+    const QString empty = write("empty.RML", {});
+    const ReportListFile failed = ReportListFile::read(memory);
+    EXPECT_EQ(failed.outcome, ReportListFile::Outcome::ReadFailed);
+    EXPECT_EQ(failed.error, memory + QStringLiteral(": Input/output error"));
+    for (const QString& path : {status, empty}) {
+        const ReportListFile list = ReportListFile::read(path);
+        EXPECT_TRUE(list.readWhole()) << list.error.toStdString();
+        EXPECT_TRUE(list.reports.isEmpty());
+    }
+}
+
 class ReportFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -152,13 +170,51 @@ TEST_F(ReportFolderTest, AFolderThatCannotBeReadIsNamedWithItsCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
-        const UnreadableFolder seam(c.unreadable);
-        const ReportFolder tree = ReportFolder::read(c.folder, ReportFolder::Subfolders::Walked,
-                                                     ReportFolder::Hidden::Taken);
+        const ReportFolder tree =
+            ReportFolder::read(c.folder, ReportFolder::Subfolders::Walked,
+                               ReportFolder::Hidden::Taken, {}, unreadableFolder(c.unreadable));
         EXPECT_FALSE(tree.readWhole());
         EXPECT_EQ(tree.error, c.error);
         EXPECT_EQ(tree.reports, c.reports);
     }
+}
+
+// An entry that could be a report, or a folder to walk, but cannot be examined is named with its
+// cause, and the rest of its folder is still read: a link that loops, or one to nothing, named
+// as a report. Neighbours passed over as before: such links with other names, and a link to
+// nothing beside a report that reads well.
+TEST_F(ReportFolderTest, AnEntryThatCannotBeExaminedIsNamedAndTheRestRead) {
+    QDir dir(root());
+    ASSERT_TRUE(QFile::link(dir.filePath("a/loop.rpt"), dir.filePath("a/loop.rpt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("b/loop"), dir.filePath("b/loop")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone.rpt"), dir.filePath("a/dangling.rpt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath("b/dangling.txt")));
+    const ReportFolder tree =
+        ReportFolder::read(root(), ReportFolder::Subfolders::Walked, ReportFolder::Hidden::Taken);
+    EXPECT_FALSE(tree.readWhole());
+    EXPECT_EQ(tree.error, root() + "a/dangling.rpt: No such file or directory\n" + root() +
+                              "a/loop.rpt: Too many levels of symbolic links");
+    EXPECT_EQ(tree.reports, paths({".h.rpt", "k.rpt", "m.RPT", "z.rpt", ".hidden/v.rpt", "a/x.Rpt",
+                                   "b/y.rpt", "c/w.rpt"}));
+    // The folder that holds only the links with other names reads whole.
+    const ReportFolder other = ReportFolder::read(root() + "b", ReportFolder::Subfolders::Left,
+                                                  ReportFolder::Hidden::Left);
+    EXPECT_TRUE(other.readWhole()) << other.error.toStdString();
+    EXPECT_EQ(other.reports, paths({"b/y.rpt"}));
+}
+
+// A '\' is a character of a folder's name, not its end: the reports of a folder "r\" are
+// "r\/x.rpt", not the file "r\x.rpt" beside it.
+TEST_F(ReportFolderTest, ABackslashEndsNoFolder) {
+    QDir dir(root());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("r\\")));
+    for (const char* file : {"r\\/x.rpt", "r\\x.rpt"}) {
+        QFile f(dir.filePath(QLatin1String(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ReportFolder folder = ReportFolder::read(root() + "r\\", ReportFolder::Subfolders::Left,
+                                                   ReportFolder::Hidden::Left);
+    EXPECT_EQ(folder.reports, paths({"r\\/x.rpt"}));
 }
 
 }  // namespace

@@ -381,6 +381,8 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsKeptAsideAndTheDefaultsApply) {
         EXPECT_TRUE(QFileInfo(file).isFile());
         EXPECT_TRUE(loaded().ShowTOC);
         QFile::remove(file);
+        QFile::remove(file + ".bad");
+        QDir(file + ".bad").removeRecursively();
     }
 }
 
@@ -472,6 +474,106 @@ TEST_F(SettingsStoreTest, SaveReportsAStoreThatCannotBeWritten) {
     EXPECT_EQ(error,
               QStringLiteral("Unable to save the settings: %1 cannot be written: Not a directory")
                   .arg(QDir::toNativeSeparators(path("blocked/Tavrin.conf"))));
+}
+
+// A folder setting whose bytes are not UTF-8 would name another folder, the odd bytes replaced:
+// it is named, its default used, and its bytes stay in the file for the user to mend. Valid
+// non-ASCII text is a folder like any other.
+TEST_F(SettingsStoreTest, AFolderThatIsNotUtf8TextIsNamedAndKeptInTheFile) {
+    const QByteArray odd = QFile::encodeName(path("out")) + "\xE9/";
+    {
+        QFile file(path("Tavrin.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Extract]\nDocPath=" + odd + "\nTVDPath=" + path("été 漢字/").toUtf8() + "\n");
+    }
+    ExtractOptions settings;
+    const auto settingsStore = store();
+    const SettingsStore::LoadOutcome outcome = settingsStore->load(settings);
+    EXPECT_EQ(outcome.file, SettingsStore::LoadOutcome::File::Read);
+    EXPECT_EQ(outcome.message,
+              QStringLiteral("The setting DocPath holds bytes that are not UTF-8 text, which no "
+                             "folder name read here can hold: the default folder is used."));
+    EXPECT_EQ(settings.DocPath, path("program") + QStringLiteral("/Output/"));
+    EXPECT_EQ(settings.TVDPath, path("été 漢字/"));
+    ASSERT_TRUE(settingsStore->save(settings));
+    QFile file(path("Tavrin.conf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("DocPath=" + odd + '\n'));
+}
+
+// An unreadable settings file goes to the first free name of ".bad", ".bad.1", ...; nothing that
+// stands under a name already is removed: a file kept by an earlier run, or one of the user's.
+// The message names the name used.
+TEST_F(SettingsStoreTest, AnUnreadableFileTakesTheNextFreeNameAndRemovesNone) {
+    const QString file = path("Tavrin.conf");
+    const auto put = [](const QString& name, const QByteArray& bytes) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put(file + ".bad.1", "the user's own");
+    const struct {
+        QByteArray unreadable;
+        const char* keptAs;
+    } runs[] = {
+        {"[Extract]\nShowTOC=0\n\x01 first\n", ".bad"},
+        {"[Extract]\nShowSQL=0\n\x01 second\n", ".bad.2"},
+        {"[Extract]\nShowSort=0\n\x01 third\n", ".bad.3"},
+    };
+    for (const auto& run : runs) {
+        put(file, run.unreadable);
+        ExtractOptions settings;
+        const SettingsStore::LoadOutcome outcome = store()->load(settings);
+        EXPECT_EQ(outcome.file, SettingsStore::LoadOutcome::File::KeptAside);
+        EXPECT_EQ(outcome.message,
+                  QStringLiteral("The settings file %1 cannot be read: it is kept as %2 and the "
+                                 "default settings are used.")
+                      .arg(file, file + QLatin1String(run.keptAs)));
+    }
+    for (const auto& run : runs) {
+        QFile kept(file + QLatin1String(run.keptAs));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << run.keptAs;
+        EXPECT_EQ(kept.readAll(), run.unreadable);
+    }
+    QFile own(file + ".bad.1");
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("the user's own"));
+}
+
+// A link that loops in the settings file's place cannot be read: it is named with its cause, the
+// defaults apply, and it stays where it is, neither kept aside nor written over. A link to
+// nothing is a settings file not made yet, as before: the defaults apply unspoken, and a save
+// puts the file in the link's place, as it does for every link.
+TEST_F(SettingsStoreTest, ALinkThatLoopsIsNamedAndLeftAlone) {
+    const QString file = path("Tavrin.conf");
+    ASSERT_TRUE(QFile::link(file, file));
+    ExtractOptions settings;
+    const auto looped = store();
+    const SettingsStore::LoadOutcome outcome = looped->load(settings);
+    EXPECT_EQ(outcome.file, SettingsStore::LoadOutcome::File::Unreadable);
+    EXPECT_EQ(outcome.message,
+              QStringLiteral("The settings file %1 cannot be read (Too many levels of symbolic "
+                             "links): the default settings are used.")
+                  .arg(file));
+    EXPECT_TRUE(settings.ShowTOC);
+    QString error;
+    EXPECT_FALSE(looped->save(settings, &error));
+    EXPECT_EQ(error, QStringLiteral("Unable to save the settings: %1 cannot be written: Too many "
+                                    "levels of symbolic links")
+                         .arg(file));
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), file);
+    EXPECT_EQ(QDir(path(".")).entryList({"Tavrin.conf*"}, QDir::System),
+              QStringList{"Tavrin.conf"});
+
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::link(path("elsewhere.conf"), file));
+    const auto dangling = store();
+    const SettingsStore::LoadOutcome missing = dangling->load(settings);
+    EXPECT_EQ(missing.file, SettingsStore::LoadOutcome::File::Read);
+    EXPECT_EQ(missing.message, QString());
+    ASSERT_TRUE(dangling->save(settings));
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "DocxPackage.h"
 #include "DocxWriter.h"
 #include "ExtractOptions.h"
+#include "PackageParses.h"
 #include "RecordingReporter.h"
 #include "RunLog.h"
 #include "SettingsStore.h"
@@ -64,6 +65,10 @@ protected:
         const bool written = writer->init(name, dir_.path() + u'/', path(name), profileName) &&
                              writer->writeReport(*report, name);
         writer->closeDocument();
+        // Every part of every document written here parses, whatever the test looks at.
+        if (written) {
+            EXPECT_EQ(packageFault(path(QStringLiteral("list.docx"))), QString());
+        }
         return written ? writer : nullptr;
     }
 

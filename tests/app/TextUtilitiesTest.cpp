@@ -113,8 +113,8 @@ TEST(TextUtilities, PositionsAndCountsGoBeyond16Bits) {
 
 namespace {
 
-// Control characters are shown, each as it would be written in a program; printable text,
-// a backslash and characters beyond ASCII stay as they are.
+// Control characters (C0, DEL and C1) are shown, each as it would be written in a program;
+// printable text, a backslash and other characters beyond ASCII stay as they are.
 TEST(TextUtilities, ControlCharactersAreShownVisibly) {
     const struct {
         QString text;
@@ -124,7 +124,11 @@ TEST(TextUtilities, ControlCharactersAreShownVisibly) {
         {QString(QChar(u'\0')) + QStringLiteral("x"), QStringLiteral("\\0x")},
         {QStringLiteral("\x1b[31m\x7f"), QStringLiteral("\\x1b[31m\\x7f")},
         {QStringLiteral("/r/été \\n.rpt"), QStringLiteral("/r/été \\n.rpt")},
-        {QString(QChar(0x85)) + QChar(0x2028), QString(QChar(0x85)) + QChar(0x2028)},
+        // NEL breaks a terminal's line, CSI starts its commands; a line separator is text.
+        {QString(QChar(0x85)) + QChar(0x2028), QStringLiteral("\\x85") + QChar(0x2028)},
+        {QString(QChar(0x9b)) + QStringLiteral("2J") + QChar(0x80) + QChar(0x9f),
+         QStringLiteral("\\x9b2J\\x80\\x9f")},
+        {QStringLiteral("\u00a0é漢字😀"), QStringLiteral("\u00a0é漢字😀")},
         {QString(), QString()},
     };
     for (const auto& c : cases) EXPECT_EQ(withVisibleControls(c.text), c.shown);

@@ -78,7 +78,6 @@ class DatabaseWriterTest : public DatabaseFixture {
 protected:
     void SetUp() override {
         DatabaseFixture::SetUp();
-        log_.setFolder(dir.path() + QLatin1Char('/'));
     }
 
     // Writes `report` with a writer of its own, or through `session`.
@@ -152,7 +151,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    RunLog log_;
+    RunLog log_{dir.path() + QLatin1Char('/')};
     RecordingReporter reporter_;
     QStringList& shown = reporter_.messages;
 };

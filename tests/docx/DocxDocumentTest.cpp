@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <quazip.h>
+#include <quazipfile.h>
 #include <quazipfileinfo.h>
+#include <quazipnewinfo.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QDomDocument>
@@ -15,6 +18,7 @@
 #include "DocxDocument.h"
 #include "DocxPackage.h"
 #include "FullDiskSeam.h"
+#include "PackageParses.h"
 #include "PngImage.h"
 #include "QtPrinters.h"
 #include "SlowXmlShapes.h"
@@ -37,6 +41,9 @@ const QString TYPES =
 class SavedPackage {
 public:
     explicit SavedPackage(const QString& path) {
+        // Every part of every document saved here parses, whatever the test looks at.
+        if (const QString fault = packageFault(path); !fault.isEmpty())
+            throw std::runtime_error(fault.toStdString());
         QString error;
         auto read = readPackage(path, &error);
         if (!read) throw std::runtime_error(error.toStdString());
@@ -677,6 +684,46 @@ TEST_F(DocxTemplateTest, StylesOfATemplateReplaceTheDocumentsOwn) {
         3);
 }
 
+// The outline level a heading style is given goes to its place among the properties the template
+// gives it, the schema's order, however many of them stand after it.
+TEST_F(DocxTemplateTest, AnAddedOutlineLevelStandsInTheSchemasOrder) {
+    const struct {
+        const char* properties;  // of the style's paragraph, in the schema's order
+        const char* expected;    // their names once the level is added
+    } cases[] = {
+        {"<w:keepNext/><w:spacing w:before=\"240\"/><w:divId w:val=\"7\"/>",
+         "keepNext spacing outlineLvl divId"},
+        {"<w:jc w:val=\"left\"/><w:cnfStyle w:val=\"1\"/><w:rPr><w:b/></w:rPr>"
+         "<w:pPrChange w:id=\"1\" w:author=\"A\"><w:pPr/></w:pPrChange>",
+         "jc outlineLvl cnfStyle rPr pPrChange"},
+        {"<w:textAlignment w:val=\"auto\"/>", "textAlignment outlineLvl"},
+        {"", "outlineLvl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties);
+        const QString file = makeTemplate(
+            QByteArray("<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/"
+                       "2006/main\"><w:style w:type=\"paragraph\" w:default=\"1\" "
+                       "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+                       "<w:style w:type=\"paragraph\" w:styleId=\"Chapter\"><w:name "
+                       "w:val=\"Chapter\"/><w:pPr>") +
+            c.properties + "</w:pPr></w:style></w:styles>");
+        Document document;
+        QString error;
+        ASSERT_TRUE(document.loadTemplateStyles(file, &error)) << error.toStdString();
+        document.giveHeadingLevels(1, 1, {QStringLiteral("Chapter")});
+        const QDomDocument styles = saved(document).xml(QStringLiteral("word/styles.xml"));
+        QStringList names;
+        for (const QDomElement& style : elements(styles, W, QStringLiteral("style")))
+            if (style.attributeNS(W, QStringLiteral("styleId")) == QLatin1String("Chapter"))
+                for (QDomElement e =
+                         elements(style, W, QStringLiteral("pPr")).value(0).firstChildElement();
+                     !e.isNull(); e = e.nextSiblingElement())
+                    names << e.localName();
+        EXPECT_EQ(names.join(u' '), QLatin1String(c.expected));
+    }
+}
+
 // A picture inline in a paragraph, as a word processor writes one, naming its part by `id`.
 QByteArray inlinePicture(const char* id, int drawingId) {
     return QByteArrayLiteral(
@@ -1056,12 +1103,10 @@ TEST_F(DocxDocumentTest, TheContentsFindEveryHeadingByItsOutlineLevel) {
     const Case cases[] = {
         {"HouseComma", house, house},
         {"HouseSemicolon", house, house},
-        // Based on the usual headings: the levels are theirs, and stay so.
-        {"HouseBased", house, {}},
-        // Based on the usual headings, the profile's levels are others: the styles' own.
-        {"HouseBased",
-         {"House Heading 2", "House Heading 1", "House Heading 3"},
-         {"House Heading 1", "House Heading 2"}},
+        // Based on the usual headings: a level does not pass to the styles based on a style,
+        // so each is given its own.
+        {"HouseBased", house, house},
+        {"HouseBased", {"House Heading 2", "House Heading 1", "House Heading 3"}, house},
         {"HouseNamed",
          {"Kapitel, Stufe 1", "Kapitel; Stufe 2", "Kapitel, Stufe 3"},
          {"Kapitel, Stufe 1", "Kapitel, Stufe 3", "Kapitel; Stufe 2"}},
@@ -1106,6 +1151,173 @@ TEST_F(DocxDocumentTest, TheContentsFindEveryHeadingByItsOutlineLevel) {
         }
         own.sort();
         EXPECT_EQ(own, c.ownLevel);
+    }
+}
+
+// Takes the template `parts` (written to `file`) into `document`, with contents of levels 1 to 3
+// in the house style, as the Word writer does.
+void takeWithContents(Document& document, const PackageParts& parts, const QString& file) {
+    QString error;
+    ASSERT_TRUE(writePackage(file, parts));
+    ASSERT_TRUE(document.loadTemplateStyles(file, &error)) << error.toStdString();
+    ASSERT_TRUE(document.loadTemplateContent(file, &error)) << error.toStdString();
+    document.body().addTableOfContents(
+        1, 3, QStringLiteral("House Contents"),
+        {QStringLiteral("House Heading 1"), QStringLiteral("House Heading 2"),
+         QStringLiteral("House Heading 3")});
+}
+
+// The contents as saved list what a word processor's update lists: the headings of the field's
+// levels only, those in a table's cell or a content control too, a tab or a line break in one
+// as a space; a style based on a heading style and without a level of its own is body text.
+TEST_F(DocxDocumentTest, TheContentsAsSavedListWhatTheUpdateLists) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    PackageParts parts = *house;
+    const auto paragraph = [](const QByteArray& style, const QByteArray& runs) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>" + runs + "</w:p>";
+    };
+    const auto run = [](const QByteArray& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+    parts[QStringLiteral("word/styles.xml")].replace(
+        "</w:styles>",
+        "<w:style w:type=\"paragraph\" w:styleId=\"Level4\"><w:name w:val=\"Level Four\"/>"
+        "<w:pPr><w:outlineLvl w:val=\"3\"/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"CoverTitle\"><w:name w:val=\"Cover Title\"/>"
+        "<w:basedOn w:val=\"HouseHeading1\"/></w:style></w:styles>");
+    const QByteArray body =
+        paragraph("CoverTitle", run("Cover")) + paragraph("Level4", run("Too deep")) +
+        "<w:p><w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr>" + run("Own level three") + "</w:p>" +
+        "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>" +
+        paragraph("Normal", run("Plain cell")) + paragraph("HouseHeading2", run("In a cell")) +
+        "</w:tc></w:tr></w:tbl><w:sdt><w:sdtPr/><w:sdtContent>" +
+        paragraph("HouseHeading2", run("In a control")) + "</w:sdtContent></w:sdt>" +
+        paragraph("HouseHeading1",
+                  "<w:r><w:t>Tab</w:t><w:tab/><w:t>and</w:t><w:br/><w:t>break</w:t></w:r>");
+    parts[QStringLiteral("word/document.xml")].replace("<w:sectPr>", body + "<w:sectPr>");
+    Document document;
+    ASSERT_NO_FATAL_FAILURE(
+        takeWithContents(document, parts, path(QStringLiteral("contents.dotx"))));
+    document.body().addParagraph(QStringLiteral("House Heading 3")).text(QStringLiteral("Last"));
+    const SavedPackage package = saved(document);
+    QStringList entries;
+    for (const QDomElement& link : elements(package.xml(QStringLiteral("word/document.xml")), W,
+                                            QStringLiteral("hyperlink"))) {
+        QString entry;
+        for (QDomElement r = link.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+            for (QDomElement e = r.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                entry += e.localName() == QLatin1String("t")     ? e.text()
+                         : e.localName() == QLatin1String("br")  ? QStringLiteral("|")
+                         : e.localName() == QLatin1String("tab") ? QStringLiteral(">")
+                                                                 : QString();
+        entries << entry;
+    }
+    // The last ">" of each entry leads to its page number.
+    EXPECT_EQ(entries, QStringList({"Own level three>", "In a cell>", "In a control>",
+                                    "Tab and break>", "Last>"}));
+    const auto levels = outlineLevels(package.xml(QStringLiteral("word/styles.xml")));
+    EXPECT_EQ(levels.at(QStringLiteral("Cover Title")), std::pair(10, true));
+}
+
+// A numbered heading's entry starts with its number, as the update writes it: counted over every
+// paragraph of its list, in its level's format, the lower levels starting again under a higher.
+TEST_F(DocxDocumentTest, TheContentsAsSavedGiveEachNumberedHeadingItsNumber) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    PackageParts parts = *house;
+    parts[QStringLiteral("word/numbering.xml")] =
+        "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:abstractNum w:abstractNumId=\"4\">"
+        "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"upperRoman\"/>"
+        "<w:lvlText w:val=\"%1.\"/></w:lvl>"
+        "<w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/><w:numFmt w:val=\"lowerLetter\"/>"
+        "<w:lvlText w:val=\"%1-%2)\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"4\"/></w:num></w:numbering>";
+    QByteArray& styles = parts[QStringLiteral("word/styles.xml")];
+    for (const char* level : {"0", "1"})
+        styles.replace(QByteArray("w:styleId=\"HouseHeading") + char('1' + (level[0] - '0')) +
+                           "\"><w:name w:val=\"House Heading " + char('1' + (level[0] - '0')) +
+                           "\"/>",
+                       QByteArray("w:styleId=\"HouseHeading") + char('1' + (level[0] - '0')) +
+                           "\"><w:name w:val=\"House Heading " + char('1' + (level[0] - '0')) +
+                           "\"/><w:pPr><w:numPr><w:ilvl w:val=\"" + level +
+                           "\"/><w:numId w:val=\"7\"/></w:numPr></w:pPr>");
+    ASSERT_TRUE(styles.contains("<w:numId w:val=\"7\"/>"));
+    // A paragraph of the list that is no heading counts on it.
+    parts[QStringLiteral("word/document.xml")].replace(
+        "<w:sectPr>",
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"7\"/></w:numPr></w:pPr>"
+        "<w:r><w:t>Counted</w:t></w:r></w:p><w:sectPr>");
+    Document document;
+    ASSERT_NO_FATAL_FAILURE(
+        takeWithContents(document, parts, path(QStringLiteral("numbered.dotx"))));
+    for (const auto& [style, text] :
+         {std::pair{"House Heading 1", "One"}, std::pair{"House Heading 2", "One a"},
+          std::pair{"House Heading 2", "One b"}, std::pair{"House Heading 3", "Unnumbered"},
+          std::pair{"House Heading 1", "Two"}, std::pair{"House Heading 2", "Two a"}})
+        document.body().addParagraph(QLatin1String(style)).text(QLatin1String(text));
+    QStringList entries;
+    for (const QDomElement& link :
+         elements(saved(document).xml(QStringLiteral("word/document.xml")), W,
+                  QStringLiteral("hyperlink")))
+        entries << text(link);
+    EXPECT_EQ(entries, QStringList({"II. One", "II-a) One a", "II-b) One b", "Unnumbered",
+                                    "III. Two", "III-a) Two a"}));
+}
+
+// A template's own contents, in a content control as a word processor writes one or among the
+// body's paragraphs, are filled as the document's own are, each by its own switches: none of
+// their stale entries stays.
+TEST_F(DocxDocumentTest, EveryContentsOfTheDocumentIsFilledByItsOwnSwitches) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    const QByteArray field =
+        "<w:p><w:pPr><w:pStyle w:val=\"HouseContents\"/></w:pPr>"
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+        " TOC \\o \"1-2\" \\h \\z \\u </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:hyperlink w:anchor=\"_Toc1\">"
+        "<w:r><w:t>Gone heading</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+        "<w:r><w:instrText> PAGEREF _Toc1 \\h </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>2</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:hyperlink></w:p>"
+        "<w:p><w:r><w:t>Stale entry</w:t></w:r></w:p>"
+        "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+    for (const bool inControl : {true, false}) {
+        SCOPED_TRACE(inControl ? "in a content control" : "among the body's paragraphs");
+        PackageParts parts = *house;
+        parts[QStringLiteral("word/document.xml")].replace(
+            "<w:sectPr>", (inControl ? "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery "
+                                       "w:val=\"Table of Contents\"/></w:docPartObj></w:sdtPr>"
+                                       "<w:sdtContent>" +
+                                           field + "</w:sdtContent></w:sdt>"
+                                     : field) +
+                              "<w:p><w:pPr><w:pStyle w:val=\"HouseHeading1\"/></w:pPr><w:r><w:t>"
+                              "Template heading</w:t></w:r></w:p><w:sectPr>");
+        Document document;
+        ASSERT_NO_FATAL_FAILURE(
+            takeWithContents(document, parts, path(QStringLiteral("own.dotx"))));
+        document.body().addParagraph(QStringLiteral("House Heading 2")).text(QStringLiteral("Two"));
+        document.body()
+            .addParagraph(QStringLiteral("House Heading 3"))
+            .text(QStringLiteral("Three"));
+        const QDomDocument body = saved(document).xml(QStringLiteral("word/document.xml"));
+        QStringList contents;  // each contents' code, then its entries
+        const std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
+            if (e.localName() == QLatin1String("instrText") &&
+                e.text().contains(QLatin1String("TOC")))
+                contents << e.text().trimmed();
+            if (e.localName() == QLatin1String("hyperlink")) contents.last() += u'|' + text(e);
+            if (e.localName() == QLatin1String("t") && e.text() == QLatin1String("Stale entry"))
+                contents << QStringLiteral("stale");
+            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+                walk(c);
+        };
+        walk(body.documentElement());
+        EXPECT_EQ(contents,
+                  QStringList({"TOC \\o \"1-2\" \\h \\z \\u|Template heading|Two",
+                               "TOC \\o \"1-3\" \\h \\z \\u|Template heading|Two|Three"}));
     }
 }
 
@@ -1168,6 +1380,106 @@ TEST_F(DocxDocumentTest, ATemplateIsReadWhateverPrefixesItsVocabulariesHave) {
     }
 }
 
+// A template may bind the builder's own prefixes to a third party's vocabulary, listed among the
+// markup a reader may ignore, and bind markup compatibility to a prefix of its own: the foreign
+// prefixes are renamed together with their declarations and the lists that name them, so that
+// every part parses and the list still names the third party's markup, not the builder's.
+TEST_F(DocxDocumentTest,
+       ForeignMarkupUnderTheBuildersPrefixesKeepsItsDeclarationsAndItsIgnorableList) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    const QByteArray word = "\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const QByteArray rels =
+        "\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const QByteArray mc = "\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+    const QString other = QStringLiteral("urn:example:other");
+    struct Case {
+        const char* what;
+        QByteArray wordPrefix;  // the word-processing vocabulary's
+        QByteArray relPrefix;   // the relationships vocabulary's
+        QByteArray mcPrefix;    // markup compatibility's
+        QByteArray foreign;     // the prefix of the third party's vocabulary
+        bool inRoot;            // the third party is declared in the root, else on each element
+        bool onBody = false;    // in the document, on its body rather than its paragraph
+    };
+    const Case cases[] = {
+        {"w bound to a third party", "x", "r", "mc", "w", true},
+        {"w bound to a third party in the part", "x", "r", "mc", "w", false},
+        {"w bound to a third party on the body", "x", "r", "mc", "w", false, true},
+        {"r bound to a third party", "w", "rel", "mc", "r", true},
+        {"markup compatibility under ve", "w", "r", "ve", "v14", true},
+        {"markup compatibility under ve, declared in the part", "w", "r", "ve", "v14", false},
+        {"the usual prefixes", "w", "r", "mc", "w14", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackageParts parts = *house;
+        const QByteArray declareForeign = " xmlns:" + c.foreign + "=\"" + other.toUtf8() + '"';
+        for (const char* name : {"word/document.xml", "word/styles.xml", "word/settings.xml"}) {
+            QByteArray& xml = parts[QLatin1String(name)];
+            xml.replace("<w:", "<" + c.wordPrefix + ':')
+                .replace("</w:", "</" + c.wordPrefix + ':')
+                .replace(" w:", ' ' + c.wordPrefix + ':')
+                .replace("xmlns:w=" + word, "xmlns:" + c.wordPrefix + '=' + word)
+                .replace("xmlns:r=" + rels, "xmlns:" + c.relPrefix + '=' + rels);
+            // After the root's own declarations.
+            const QByteArray root = '<' + c.wordPrefix + ':' + QByteArray(name).mid(5).chopped(4);
+            xml.insert(xml.indexOf('>', xml.indexOf(root)),
+                       " xmlns:" + c.mcPrefix + '=' + mc + ' ' + c.mcPrefix + ":Ignorable=\"" +
+                           c.foreign + "\"" + (c.inRoot ? declareForeign : QByteArray()));
+        }
+        // The third party's attributes on the template's paragraph and on a style.
+        const QByteArray note =
+            (c.inRoot ? QByteArray() : declareForeign) + ' ' + c.foreign + ":note=\"kept\"";
+        QByteArray& main = parts[QStringLiteral("word/document.xml")];
+        if (c.onBody)
+            main.replace("<" + c.wordPrefix + ":body>",
+                         "<" + c.wordPrefix + ":body" + declareForeign + '>')
+                .replace("<" + c.wordPrefix + ":p>",
+                         "<" + c.wordPrefix + ":p " + c.foreign + ":note=\"kept\">");
+        else
+            main.replace("<" + c.wordPrefix + ":p>", "<" + c.wordPrefix + ":p" + note + '>');
+        parts[QStringLiteral("word/styles.xml")].replace(
+            c.wordPrefix + ":styleId=\"Title\"", c.wordPrefix + ":styleId=\"Title\"" + note);
+        const QString file = path(QStringLiteral("foreign.dotx"));
+        ASSERT_TRUE(writePackage(file, parts));
+        Document document;
+        ASSERT_TRUE(document.loadTemplateStyles(file, &error)) << error.toStdString();
+        ASSERT_TRUE(document.loadTemplateContent(file, &error)) << error.toStdString();
+        document.body()
+            .addParagraph(QStringLiteral("House Heading 2"))
+            .text(QStringLiteral("Sales"));
+        const SavedPackage package = saved(document);
+        for (const char* name : {"word/document.xml", "word/styles.xml", "word/settings.xml"}) {
+            SCOPED_TRACE(name);
+            const QDomDocument xml = package.xml(QLatin1String(name));
+            EXPECT_EQ(xml.documentElement().namespaceURI(), W);
+        }
+        const QDomDocument body = package.xml(QStringLiteral("word/document.xml"));
+        QDomElement title = elements(body, W, QStringLiteral("p")).value(0);
+        EXPECT_EQ(text(title), QStringLiteral("House of Tavrin"));
+        const QDomAttr kept = title.attributeNodeNS(other, QStringLiteral("note"));
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_EQ(kept.value(), QStringLiteral("kept"));
+        const QStringList ignorable =
+            body.documentElement()
+                .attributeNS(QString::fromUtf8(mc.mid(1).chopped(1)), QStringLiteral("Ignorable"))
+                .split(u' ', Qt::SkipEmptyParts);
+        if (c.inRoot) {
+            // The list names the third party's prefix as it is now, and none of the builder's.
+            EXPECT_TRUE(ignorable.contains(kept.prefix())) << ignorable.join(u' ').toStdString();
+            EXPECT_FALSE(ignorable.contains(QStringLiteral("w")));
+            EXPECT_FALSE(ignorable.contains(QStringLiteral("r")));
+        }
+        const QDomDocument styles = package.xml(QStringLiteral("word/styles.xml"));
+        bool styleKept = false;
+        for (const QDomElement& style : elements(styles, W, QStringLiteral("style")))
+            styleKept = styleKept || style.attributeNS(other, QStringLiteral("note")) == "kept";
+        EXPECT_TRUE(styleKept);
+    }
+}
+
 TEST_F(DocxDocumentTest, ALongBodyIsWrittenOutAsItGrowsAndOnlyItsLastBlockChanges) {
     Document document;
     Paragraph first = document.body().addParagraph();
@@ -1220,6 +1532,8 @@ TEST_F(DocxTemplateTest, ABrokenTemplateIsRefusedWithTheReasonAndChangesNothing)
     const Case cases[] = {
         {"not well formed", "<w:styles xmlns:w=\"x\"><w:style></w:styles>", true},
         {"not styles", "<root/>", true},
+        {"the strict vocabulary",
+         "<w:styles xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\"/>", true},
         {"no zip at all", {}, false},
     };
     for (const Case& c : cases) {
@@ -1237,6 +1551,10 @@ TEST_F(DocxTemplateTest, ABrokenTemplateIsRefusedWithTheReasonAndChangesNothing)
         QString error;
         EXPECT_FALSE(document.loadTemplateStyles(file, &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
+        // A template of the strict vocabulary is named as such, not as one without styles.
+        if (QByteArray(c.what) == "the strict vocabulary") {
+            EXPECT_TRUE(error.contains(QStringLiteral("strict form"))) << error.toStdString();
+        }
         EXPECT_EQ(document.styleNames(), before) << c.what;
     }
     Document document;
@@ -1390,6 +1708,79 @@ TEST_F(DocxDocumentTest, PartsAreReadThroughTheLimitsOnly) {
     PackageReader unlimited(path(QStringLiteral("p.zip")));
     ASSERT_TRUE(unlimited.open());
     EXPECT_EQ(unlimited.read(QStringLiteral("BLANK.xml")), parts[QStringLiteral("blank.xml")]);
+}
+
+// A part whose bytes do not come to the size and checksum the package states is damaged, the
+// package's entry cut short among them: a template's theme that is never comes into a document.
+TEST_F(DocxDocumentTest, ATemplatePartWithAPrefixItDoesNotDeclareIsRefused) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    for (const char* name : {"word/document.xml", "word/styles.xml"}) {
+        SCOPED_TRACE(name);
+        PackageParts parts = *house;
+        QByteArray& xml = parts[QLatin1String(name)];
+        xml.insert(xml.indexOf("<w:", xml.indexOf("<w:", xml.indexOf("<w:") + 1) + 1),
+                   "<w14:unknown/>");
+        const QString file = path(QStringLiteral("undeclared.dotx"));
+        ASSERT_TRUE(writePackage(file, parts));
+        Document document;
+        EXPECT_FALSE(document.loadTemplateStyles(file, &error) &&
+                     document.loadTemplateContent(file, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("not declared"))) << error.toStdString();
+    }
+}
+
+TEST_F(DocxDocumentTest, APartThatFailsItsSizeOrChecksumIsDamaged) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    const QString theme = QStringLiteral("word/theme/theme1.xml");
+    const QByteArray& bytes = house->at(theme);
+    const quint32 crc =
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    const struct {
+        const char* what;
+        qint64 statedSize;
+        quint32 statedCrc;
+        bool damaged;
+    } cases[] = {
+        {"whole", bytes.size(), crc, false},
+        {"cut short", bytes.size() + 100, crc, true},
+        {"another checksum", bytes.size(), crc ^ 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("damaged.dotx"));
+        {
+            QuaZip zip(file);
+            ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+            for (const auto& [name, data] : *house) {
+                QuaZipNewInfo info(name);
+                const bool raw = name == theme;
+                info.uncompressedSize = raw ? c.statedSize : data.size();
+                QuaZipFile part(&zip);
+                ASSERT_TRUE(part.open(QIODevice::WriteOnly, info, nullptr, raw ? c.statedCrc : 0, 0,
+                                      0, raw));
+                ASSERT_EQ(part.write(data), data.size());
+                part.close();
+            }
+            zip.close();
+        }
+        PackageReader package(file);
+        ASSERT_TRUE(package.open());
+        const std::optional<QByteArray> read = package.read(theme, &error);
+        EXPECT_EQ(read.has_value(), !c.damaged);
+        if (read) {
+            EXPECT_EQ(*read, bytes);
+        }
+        Document document;
+        EXPECT_EQ(document.loadTemplateContent(file, &error), !c.damaged);
+        if (c.damaged) {
+            EXPECT_TRUE(error.endsWith(QStringLiteral("part word/theme/theme1.xml is damaged")))
+                << error.toStdString();
+        }
+    }
 }
 
 TEST_F(DocxDocumentTest, PackageEntriesAreReadableFiles) {

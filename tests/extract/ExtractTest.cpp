@@ -462,8 +462,11 @@ TEST_F(Extract, OutputNamesFromReportPaths) {
     };
     const Case cases[] = {
         {"/r/Sales.rpt", "Sales.rpt", "Sales"},
-        {"C:\\Reports\\SALES.RPT", "SALES.RPT", "SALES"},
-        {"r/sub\\My Report.rpt", "My Report.rpt", "My Report"},
+        // A '\' is a character of a name on this system, not a separator.
+        {"C:\\Reports\\SALES.RPT", "C:\\Reports\\SALES.RPT", "C:\\Reports\\SALES"},
+        {"r/sub\\My Report.rpt", "sub\\My Report.rpt", "sub\\My Report"},
+        {"/r/\\.rpt", "\\.rpt", "\\"},
+        {"/r/a.b.c.rpt", "a.b.c.rpt", "a.b.c"},
         {"Sales.rpt", "Sales.rpt", "Sales"},
         {"/r/ab", "ab", ""},
     };

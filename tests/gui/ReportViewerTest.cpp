@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <chrono>
 
 #include "DatabaseConnection.h"
 #include "DatabaseCreator.h"
@@ -32,6 +33,7 @@
 #include "SettingsStore.h"
 #include "TestSupport.h"
 #include "UtilitiesWindow.h"
+#include "Watchdog.h"
 #include "tvReport.h"
 
 using namespace tav::core;
@@ -234,8 +236,19 @@ TEST_F(ReportViewerTest, TheViewerShowsAndPrintsTheReport) {
     EXPECT_EQ(status->text(),
               QStringLiteral("Printed to ") + dir.filePath(QStringLiteral("Report List.pdf")));
     // The next report is no printout yet.
-    viewer.showReport(ranDefinition(definition("TVReportMetrics.rpt"), database()));
+    const ViewerReport metrics = ranDefinition(definition("TVReportMetrics.rpt"), database());
+    viewer.showReport(metrics);
     EXPECT_TRUE(status->text().isEmpty());
+    // A report opened over another prints as it does opened first.
+    const QString printed = dir.filePath(QStringLiteral("Report Metrics.pdf"));
+    control<QPushButton>(viewer, "cmdPrint")->click();
+    const qint64 overAnother = QFileInfo(printed).size();
+    ASSERT_TRUE(QFile::remove(printed));
+    ReportViewerWindow fresh;
+    fresh.showReport(metrics);
+    control<QPushButton>(fresh, "cmdPrint")->click();
+    EXPECT_GT(overAnother, 0);
+    EXPECT_EQ(QFileInfo(printed).size(), overAnother);
 }
 
 // A long report opens at its title, over the main window, however far the last one was read.
@@ -248,7 +261,7 @@ TEST_F(ReportViewerTest, TheViewerOpensAtTheReportsTopOverTheMainWindow) {
     window.move(300, 200);
     window.show();
     ReportViewerWindow viewer;
-    for (int opening = 0; opening < 2; ++opening) {
+    for (int opening = 0; opening < 3; ++opening) {
         viewer.showReport(report);
         QScrollBar* bar = control<QTextBrowser>(viewer, "viewer")->verticalScrollBar();
         EXPECT_GT(bar->maximum(), 0);
@@ -371,6 +384,45 @@ TEST_F(ReportViewerTest, ColumnsAreNamedAndMetricsCountAsTheSurveyDoes) {
         EXPECT_EQ(cell.charFormat().toolTip(), path);
     }
     EXPECT_FALSE(document.toPlainText().contains(QLatin1String(TAV_SAMPLES)));
+}
+
+// A report opened while another is shown costs what it costs opened first, however often, and
+// looks as it does then: the same definition twice, another one, and the first a third time.
+TEST_F(ReportViewerTest, AReportOpenedOverAnotherCostsWhatAFirstOpenDoes) {
+    // Grouped as the cross references are, a group of five rows each.
+    ViewerReport large{
+        QStringLiteral("Report-Table Cross Reference"),
+        {QStringLiteral("Report"), QStringLiteral("Table"), QStringLiteral("Location")},
+        {},
+        0,
+        {}};
+    for (int row = 0; row < 1000; ++row)
+        large.rows << QStringList{QStringLiteral("report-%1.rpt").arg(row / 5),
+                                  QStringLiteral("Table %1").arg(row),
+                                  QStringLiteral("C:\\Data\\db%1.mdb").arg(row)};
+    const ViewerReport small = ranDefinition(definition("TVReportMetrics.rpt"), database());
+    const auto shownAsHtml = [](ReportViewerWindow& viewer) {
+        return control<QTextBrowser>(viewer, "viewer")->document()->toHtml();
+    };
+    ReportViewerWindow first;
+    first.showReport(large);
+    const QString firstLook = shownAsHtml(first);
+    ReportViewerWindow viewer;
+    viewer.showReport(small);
+    QStringList looks;
+    {
+        const Watchdog watchdog("reports opened over others", std::chrono::seconds(60));
+        for (const ViewerReport* report :
+             std::initializer_list<const ViewerReport*>{&large, &large, &small, &large}) {
+            viewer.showReport(*report);
+            looks << shownAsHtml(viewer);
+        }
+    }
+    EXPECT_EQ(looks[0], firstLook);
+    EXPECT_EQ(looks[1], firstLook);
+    EXPECT_NE(looks[2], firstLook);
+    EXPECT_EQ(looks[3], firstLook);
+    EXPECT_EQ(control<QTextBrowser>(viewer, "viewer")->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(ReportViewerTest, EachReportOpensTheViewerAtItsOwnSize) {

@@ -200,7 +200,7 @@ TEST_F(UtilityWindow, FoldersAndListFilesExpandToTheirReports) {
     EXPECT_EQ(reportList->item(0)->text(), dir.filePath(QStringLiteral("tree/")));
     EXPECT_EQ(fileCount->text(), QStringLiteral("4 files/folders selected"));
 
-    EXPECT_TRUE(window->ExpandReportList());
+    EXPECT_TRUE(window->expandReportList());
     const QString tree = dir.filePath(QStringLiteral("tree/"));
     EXPECT_EQ(window->expandedReports(),
               (QStringList{tree + "a.rpt", tree + "b.RPT", tree + "sub/d.Rpt", "/r/x.rpt",
@@ -244,8 +244,8 @@ TEST_F(UtilityWindow, AListOrFolderNotReadWholeIsToldAndEndsTheExpansion) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
-        const FailingListFile failingList(c.failing, firstTwo.size());
-        const UnreadableFolder unreadable(c.failing);
+        window->setReportOpeners(unreadableFolder(c.failing),
+                                 failingListFile(c.failing, firstTwo.size()));
         reportList->clear();
         window->addReports({c.entry, QStringLiteral("/r/after.rpt")});
         messages.clear();
@@ -253,6 +253,22 @@ TEST_F(UtilityWindow, AListOrFolderNotReadWholeIsToldAndEndsTheExpansion) {
         EXPECT_EQ(messages, QStringList{c.error});
         EXPECT_EQ(window->expandedReports(), c.expanded);
     }
+}
+
+// An entry one level down that cannot be examined (a link that loops, named as a report) is told
+// as an unreadable folder is; the rest of the tree is still read, and the expansion ends there.
+TEST_F(UtilityWindow, FolderEntriesThatCannotBeExaminedAreTold) {
+    QDir dir(out.path());
+    for (const char* folder : {"tree/a", "tree/b"}) ASSERT_TRUE(dir.mkpath(QLatin1String(folder)));
+    for (const char* name : {"tree/1.rpt", "tree/a/2.rpt", "tree/b/3.rpt"})
+        ASSERT_TRUE(QFile::copy(sample("list.rpt"), dir.filePath(QLatin1String(name))));
+    const QString tree = dir.filePath(QStringLiteral("tree/"));
+    ASSERT_TRUE(QFile::link(tree + "a/loop.rpt", tree + "a/loop.rpt"));
+    window->addReports({tree, QStringLiteral("/r/after.rpt")});
+    run(UtilitiesWindow::CrossReference);
+    EXPECT_EQ(messages, QStringList{tree + "a/loop.rpt: Too many levels of symbolic links"});
+    EXPECT_EQ(window->expandedReports(),
+              (QStringList{tree + "1.rpt", tree + "a/2.rpt", tree + "b/3.rpt"}));
 }
 
 // A list that is a pipe or a device is refused unread, as the command line refuses it: reading

@@ -226,8 +226,7 @@ TEST(LogonDialog, ServerLabelFollowsEachReport) {
     auto odbc = runtimeReport(reportWithTable(kOdbcTable));
     auto ado = runtimeReport(reportWithTable("<Table dllName=\"crdb_ado.dll\"/>"));
     LogonPrompt dialog;
-    dialog.setVars(*odbc->object("Database"), {}, {}, {}, QStringLiteral("C:\\r\\a.rpt"), {},
-                   nullptr);
+    dialog.setVars(*odbc->object("Database"), {}, {}, {}, QStringLiteral("/r/a.rpt"), {}, nullptr);
     EXPECT_EQ(dialog.lblServer, QStringLiteral("DSN"));
     EXPECT_EQ(dialog.lblInstruction,
               QStringLiteral("Enter the database login information for report a.rpt"));

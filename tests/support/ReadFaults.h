@@ -12,8 +12,9 @@
 #include "ReportFolder.h"
 #include "ReportListFile.h"
 
-// Reads that fail as a failing disk or a folder without the right to read it do, by the seams of
-// the readers of report lists and folders: they fail alike for root and for an ordinary user.
+// Reads that fail as a failing disk or a folder without the right to read it do, through the
+// openers the readers of report lists and folders are given: they fail alike for root and for an
+// ordinary user.
 
 // A file on a failing disk: its bytes read well up to `failAt`, and every read after fails.
 class FailingDevice : public QIODevice {
@@ -42,49 +43,24 @@ private:
     qint64 read_ = 0;
 };
 
-// While it lives, the list at `path` reads well up to `failAt` bytes, and fails after.
-class FailingListFile {
-public:
-    FailingListFile(const QString& path, qint64 failAt)
-        : previous_(tav::core::ReportListFile::setOpenCall(open)) {
-        path_ = path;
-        failAt_ = failAt;
-    }
-    ~FailingListFile() { tav::core::ReportListFile::setOpenCall(previous_); }
-    FailingListFile(const FailingListFile&) = delete;
-    FailingListFile& operator=(const FailingListFile&) = delete;
-
-private:
-    static std::unique_ptr<QIODevice> open(const QString& path) {
-        auto file = std::make_unique<QFile>(path);
+// Opens the list at `path` as a device that reads well up to `failAt` bytes and fails after;
+// any other list as it is.
+inline tav::core::ReportListFile::OpenList failingListFile(const QString& path, qint64 failAt) {
+    return [path, failAt](const QString& opened) -> std::unique_ptr<QIODevice> {
+        auto file = std::make_unique<QFile>(opened);
         file->open(QIODevice::ReadOnly);
-        if (path != path_) return file;
-        return std::make_unique<FailingDevice>(file->readAll(), failAt_);
-    }
-    static inline QString path_;
-    static inline qint64 failAt_ = 0;
-    tav::core::ReportListFile::OpenCall previous_;
-};
+        if (opened != path) return file;
+        return std::make_unique<FailingDevice>(file->readAll(), failAt);
+    };
+}
 
-// A folder that the walk may not read, by the seam that a user without the right meets.
-class UnreadableFolder {
-public:
-    explicit UnreadableFolder(const QString& folder)
-        : previous_(tav::core::ReportFolder::setOpenCall(open)) {
-        path_ = QFile::encodeName(folder);
-    }
-    ~UnreadableFolder() { tav::core::ReportFolder::setOpenCall(previous_); }
-    UnreadableFolder(const UnreadableFolder&) = delete;
-    UnreadableFolder& operator=(const UnreadableFolder&) = delete;
-
-private:
-    static DIR* open(const char* path) {
-        if (path_ == path) {
+// Opens folders as opendir does, but `folder`, which fails as one the user may not read.
+inline tav::core::ReportFolder::OpenFolder unreadableFolder(const QString& folder) {
+    return [path = QFile::encodeName(folder)](const char* opened) -> DIR* {
+        if (path == opened) {
             errno = EACCES;
             return nullptr;
         }
-        return ::opendir(path);
-    }
-    static inline QByteArray path_;
-    tav::core::ReportFolder::OpenCall previous_;
-};
+        return ::opendir(opened);
+    };
+}

@@ -1,0 +1,76 @@
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "ProgramRuns.h"
+
+namespace {
+
+// The eight items of the Reports menu, in menu order.
+const QList<QByteArray> kMenuItems{"miRptList",  "miRptRTCRR",   "miRptRTCRT",  "miRptRCCRR",
+                                   "miRptRCCRC", "miRptMetrics", "miRptOwnerR", "miRptOwnerO"};
+
+}  // namespace
+
+// The Reports menu over a database of many reports: the eight items chosen in turn in one
+// window, each while the viewer shows the one before, against each item opened alone in a
+// process of its own (a first open; their CPU times added up). CPU time of the processes,
+// medians. An item opened over another costs what it costs opened first: the "ratio" stays near
+// 1, and the time per report stays about the same from 500 to 2,000 reports. With
+// TAVBENCH_EARLIER_VIEWER_MENU_RUN naming the menu run of another build (an earlier one, say),
+// that run is measured in the same turns and given as "earlier in turn ms".
+static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
+    const auto reports = state.range(0);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("reports/"));
+    const QString database = dir.filePath(QStringLiteral("db/"));
+    QDir().mkpath(folder);
+    for (qsizetype i = 0; i < reports; ++i)
+        if (!QFile::copy(QStringLiteral(TAV_SAMPLES "/fields.rpt"),
+                         folder + QStringLiteral("fields-%1.rpt").arg(i))) {
+            state.SkipWithError("the reports cannot be copied");
+            return;
+        }
+    const ProgramRuns runs(dir.filePath(QStringLiteral("config")));
+    runs.sendOutputsTo(database);
+    {
+        QSettings settings(runs.settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Extract/UpdateDB"), 1);
+        settings.setValue(QStringLiteral("Extract/CreateTVDFile"), 0);
+    }
+    // The database the menu reads: one Extract into it.
+    if (!ranWell(state, {runs.run(TAVDESK4, {"-E", QFile::encodeName(folder)})})) return;
+    const QByteArray earlier = qgetenv("TAVBENCH_EARLIER_VIEWER_MENU_RUN");
+    const QByteArray databaseArgument = QFile::encodeName(database);
+    std::vector<double> inTurns, firsts, earliers;
+    for (auto _ : state) {
+        const ProgramRuns::Cost inTurn = runs.run(VIEWER_MENU_RUN, {databaseArgument});
+        double first = 0;
+        for (const QByteArray& item : kMenuItems) {
+            const ProgramRuns::Cost alone = runs.run(VIEWER_MENU_RUN, {databaseArgument, item});
+            if (!ranWell(state, {alone})) return;
+            first += alone.cpu;
+        }
+        const ProgramRuns::Cost byEarlier =
+            earlier.isEmpty() ? ProgramRuns::Cost{0, 0, 0} : runs.run(earlier, {databaseArgument});
+        if (!ranWell(state, {inTurn, byEarlier})) return;
+        inTurns.push_back(inTurn.cpu);
+        firsts.push_back(first);
+        earliers.push_back(byEarlier.cpu);
+    }
+    state.counters["in turn ms"] = median(inTurns);
+    state.counters["first opens ms"] = median(firsts);
+    state.counters["ratio"] = median(inTurns) / median(firsts);
+    state.counters["in turn ms/report"] = median(inTurns) / static_cast<double>(reports);
+    if (!earlier.isEmpty()) state.counters["earlier in turn ms"] = median(earliers);
+}
+BENCHMARK(BM_ViewerMenuInTurnAgainstFirstOpens)
+    ->Arg(500)
+    ->Arg(2000)
+    ->ArgName("reports")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
