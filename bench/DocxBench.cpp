@@ -65,7 +65,7 @@ void writeDocument(const tvReport& report, const QString& name, const QString& f
     auto writer = std::make_shared<DocxWriter>(options, log, reporter);
     QString error;
     const bool written = writer->init(name, folder, folder + name, {}, &error) &&
-                         writer->WriteReport(report, name, &error);
+                         writer->writeReport(report, name, &error);
     writer->closeDocument();
     if (!written) throw std::runtime_error(error.toStdString());
 }

@@ -40,7 +40,7 @@ public:
         return writer_.init(fileName, outputFolder, reportPath, templateName, error);
     }
     bool WriteReport(const tvReport& report, const QString& fileName, QString* error) override {
-        return writer_.WriteReport(report, fileName, error);
+        return writer_.writeReport(report, fileName, error);
     }
     void closeDocument() override { writer_.closeDocument(); }
 

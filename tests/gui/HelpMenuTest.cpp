@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "AboutDialog.h"
+#include "UpdateNoticeDialog.h"
 #include "GuiSeams.h"
 #include "GuiTestSupport.h"
 #include "HelpMenu.h"
