@@ -122,7 +122,7 @@ void sampleTvd(benchmark::State& state, const char* sample) {
         StandardErrorReporter reporter;
         TvdWriter writer{ExtractOptions(), reporter};
         writer.init(QLatin1String(sample), out.path() + u'/', dir.filePath(QLatin1String(sample)));
-        benchmark::DoNotOptimize(writer.WriteReport(report, QLatin1String(sample)));
+        benchmark::DoNotOptimize(writer.writeReport(report, QLatin1String(sample)));
         writer.cleanUp();
     }
 }
