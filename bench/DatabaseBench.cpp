@@ -83,7 +83,7 @@ struct DatabaseFolder {
     ~DatabaseFolder() { log.close(); }
     bool write(tvReport& report) {
         return DatabaseWriter(QString(), session)
-            .WriteReport(report, QStringLiteral("bench.rpt"), database, report.reportFileName);
+            .writeReport(report, QStringLiteral("bench.rpt"), database, report.reportFileName);
     }
     QTemporaryDir dir;
     QString database;
@@ -113,7 +113,7 @@ void writeTvd(benchmark::State& state, const QString& path) {
         StandardErrorReporter reporter;
         TvdWriter writer{ExtractOptions(), reporter};
         writer.init(name, out.path() + u'/', path);
-        benchmark::DoNotOptimize(writer.WriteReport(*report, name));
+        benchmark::DoNotOptimize(writer.writeReport(*report, name));
         writer.cleanUp();
     }
 }

@@ -65,7 +65,7 @@ void writeDocument(const tvReport& report, const QString& name, const QString& f
     auto writer = std::make_shared<DocxWriter>(options, log, reporter);
     QString error;
     const bool written = writer->init(name, folder, folder + name, {}, &error) &&
-                         writer->WriteReport(report, name, &error);
+                         writer->writeReport(report, name, &error);
     writer->closeDocument();
     if (!written) throw std::runtime_error(error.toStdString());
 }
@@ -122,7 +122,7 @@ void sampleTvd(benchmark::State& state, const char* sample) {
         StandardErrorReporter reporter;
         TvdWriter writer{ExtractOptions(), reporter};
         writer.init(QLatin1String(sample), out.path() + u'/', dir.filePath(QLatin1String(sample)));
-        benchmark::DoNotOptimize(writer.WriteReport(report, QLatin1String(sample)));
+        benchmark::DoNotOptimize(writer.writeReport(report, QLatin1String(sample)));
         writer.cleanUp();
     }
 }

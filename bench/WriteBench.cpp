@@ -27,7 +27,7 @@ static void BM_WriteTvdSamples(benchmark::State& state) {
             writer.init(files[static_cast<qsizetype>(i)], folder,
                         dir.filePath(files[static_cast<qsizetype>(i)]));
             benchmark::DoNotOptimize(
-                writer.WriteReport(*reports[i], files[static_cast<qsizetype>(i)]));
+                writer.writeReport(*reports[i], files[static_cast<qsizetype>(i)]));
             writer.cleanUp();
         }
     }

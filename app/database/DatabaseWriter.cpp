@@ -184,7 +184,7 @@ void DatabaseWriter::logStep(const QString& line) {
     if (!digest_) database::logStep(log(), line);
 }
 
-bool DatabaseWriter::WriteReport(const tvReport& model, const QString& reportName,
+bool DatabaseWriter::writeReport(const tvReport& model, const QString& reportName,
                                  const QString& databasePath, const QString&, QString* error) {
     const auto failed = [&](const QString& reason) {
         if (error) *error = reason;

@@ -55,7 +55,7 @@ public:
 
     // False (after the run log says why), with the reason in `error`, when the report could not
     // be stored, and when the run log could not take its steps (with the log's reason).
-    bool WriteReport(const tvReport& model, const QString& reportName, const QString& databasePath,
+    bool writeReport(const tvReport& model, const QString& reportName, const QString& databasePath,
                      const QString& reportPath, QString* error = nullptr);
 
     // One value of a row: the column's name in the schema and the value to bind. A null value

@@ -106,7 +106,7 @@ bool TvdWriter::init(const QString& fileName, const QString& outputFolder,
     return true;
 }
 
-bool TvdWriter::WriteReport(const tvReport& report, const QString& fileName, QString* error) {
+bool TvdWriter::writeReport(const tvReport& report, const QString& fileName, QString* error) {
     QString reason;
     try {
         const ExtractOptions& settings = options_;

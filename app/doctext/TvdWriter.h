@@ -23,7 +23,7 @@ namespace tav::doctext {
 //
 // Inside a body a step that fails shows its message and the next step runs, so one bad value
 // costs one block, not the file. Any other failure (the header, a write to the file) stops the
-// writer: WriteReport answers false and an existing file of the same name stays as it was.
+// writer: writeReport answers false and an existing file of the same name stays as it was.
 class TvdWriter final : public LineSink {
 public:
     // Opens the file that receives the text. Tests put a device of their own in place.
@@ -42,7 +42,7 @@ public:
 
     // Writes the whole file and puts it in place; false when the writer stopped, with the
     // reason, naming the file, in `error`.
-    bool WriteReport(const tvReport& report, const QString& fileName, QString* error = nullptr);
+    bool writeReport(const tvReport& report, const QString& fileName, QString* error = nullptr);
 
     // Closes the file; what was not put in place is thrown away. Harmless when nothing is open.
     void cleanUp();

@@ -110,7 +110,7 @@ void ExtractDriver::writeOutputs(tvReport& report, const QString& reportPath,
                     createOutputFolder(options_.TVDPath, error) &&
                     textWriter->init(reportFileName, withTrailingSeparator(options_.TVDPath),
                                      reportPath, error) &&
-                    textWriter->WriteReport(report, reportFileName, error);
+                    textWriter->writeReport(report, reportFileName, error);
                 told << textWriter->bodyFaults();
                 textWriter->cleanUp();
                 return written;
@@ -128,7 +128,7 @@ void ExtractDriver::writeOutputs(tvReport& report, const QString& reportPath,
                     return false;
                 }
                 run_.reporter().status(name + QStringLiteral(" - Generating Word Document"));
-                const bool written = wordWriter->WriteReport(report, reportFileName, error);
+                const bool written = wordWriter->writeReport(report, reportFileName, error);
                 wordWriter->closeDocument();
                 return written;
             },
@@ -140,7 +140,7 @@ void ExtractDriver::writeOutputs(tvReport& report, const QString& reportPath,
             [&](QString* error) {
                 run_.reporter().status(name + QStringLiteral(" - Initializing database output"));
                 if (!createOutputFolder(options_.DBPath, error)) return false;
-                return databaseWriter->WriteReport(
+                return databaseWriter->writeReport(
                     report, reportFileName,
                     withTrailingSeparator(options_.DBPath) +
                         QString::fromLatin1(DatabaseCreator::kDatabaseFileName),

@@ -22,8 +22,8 @@ public:
               QString* error) override {
         return writer_.init(fileName, outputFolder, reportPath, error);
     }
-    bool WriteReport(const tvReport& report, const QString& fileName, QString* error) override {
-        return writer_.WriteReport(report, fileName, error);
+    bool writeReport(const tvReport& report, const QString& fileName, QString* error) override {
+        return writer_.writeReport(report, fileName, error);
     }
     QStringList bodyFaults() const override { return writer_.bodyFaults(); }
     void cleanUp() override { writer_.cleanUp(); }
@@ -39,8 +39,8 @@ public:
               const QString& templateName, QString* error) override {
         return writer_.init(fileName, outputFolder, reportPath, templateName, error);
     }
-    bool WriteReport(const tvReport& report, const QString& fileName, QString* error) override {
-        return writer_.WriteReport(report, fileName, error);
+    bool writeReport(const tvReport& report, const QString& fileName, QString* error) override {
+        return writer_.writeReport(report, fileName, error);
     }
     void closeDocument() override { writer_.closeDocument(); }
 
@@ -57,9 +57,9 @@ public:
                                                          *run.databaseSession())
                       : std::make_unique<DatabaseWriter>(run.options().ReportOwner, run.log(),
                                                          run.reporter())) {}
-    bool WriteReport(const tvReport& report, const QString& fileName, const QString& databasePath,
+    bool writeReport(const tvReport& report, const QString& fileName, const QString& databasePath,
                      const QString& reportPath, QString* error) override {
-        return writer_->WriteReport(report, fileName, databasePath, reportPath, error);
+        return writer_->writeReport(report, fileName, databasePath, reportPath, error);
     }
 
 private:

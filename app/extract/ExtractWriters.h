@@ -23,7 +23,7 @@ public:
     // Prepares the text file for the report file `fileName` in `outputFolder`.
     virtual bool init(const QString& fileName, const QString& outputFolder,
                       const QString& reportPath, QString* error) = 0;
-    virtual bool WriteReport(const tvReport& report, const QString& fileName, QString* error) = 0;
+    virtual bool writeReport(const tvReport& report, const QString& fileName, QString* error) = 0;
     // The parts of a written file that could not be written, each already told to the user:
     // the report counts as failed, though its file stands.
     virtual QStringList bodyFaults() const { return {}; }
@@ -37,7 +37,7 @@ public:
     virtual ~ExtractWordWriter() = default;
     virtual bool init(const QString& fileName, const QString& outputFolder,
                       const QString& reportPath, const QString& templateName, QString* error) = 0;
-    virtual bool WriteReport(const tvReport& report, const QString& fileName, QString* error) = 0;
+    virtual bool writeReport(const tvReport& report, const QString& fileName, QString* error) = 0;
     virtual void closeDocument() = 0;
 };
 
@@ -46,7 +46,7 @@ public:
 class ExtractDatabaseWriter {
 public:
     virtual ~ExtractDatabaseWriter() = default;
-    virtual bool WriteReport(const tvReport& report, const QString& fileName,
+    virtual bool writeReport(const tvReport& report, const QString& fileName,
                              const QString& databasePath, const QString& reportPath,
                              QString* error) = 0;
 };

@@ -19,10 +19,4 @@ private:
     void startSystemInformation();
 };
 
-// The update notice: where to download the newer version.
-class UpdateNoticeDialog : public QDialog {
-public:
-    explicit UpdateNoticeDialog(QWidget* parent = nullptr);
-};
-
 }  // namespace tav::gui

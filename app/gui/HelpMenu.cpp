@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "AboutDialog.h"
+#include "UpdateNoticeDialog.h"
 #include "GuiSeams.h"
 #include "HelpWindow.h"
 #include "NamedWidgets.h"

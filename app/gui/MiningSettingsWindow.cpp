@@ -354,35 +354,35 @@ QWidget* MiningSettingsWindow::buildGeneralTab() {
     wordOptions->addLayout(wordBoxes);
     auto* format = compact(new QVBoxLayout);
     format->addWidget(named(new QLabel(QStringLiteral("Output Format"), output), "Label27"));
-    optUseFonts_ =
+    useFontsOption_ =
         named(new QRadioButton(QStringLiteral("Use Fonts as defined in Fonts Tab"), output),
               "optUseFonts");
-    optUseTemplate_ =
+    useTemplateOption_ =
         named(new QRadioButton(QStringLiteral("Use Template"), output), "optUseTemplate");
-    cboTemplate_ = editableCombo("cboTemplate", output);
-    watchFocus(cboTemplate_,
-               [this] { programOptions().OutputTemplate = cboTemplate_->currentText(); });
-    format->addWidget(optUseFonts_);
+    templateCombo_ = editableCombo("cboTemplate", output);
+    watchFocus(templateCombo_,
+               [this] { programOptions().OutputTemplate = templateCombo_->currentText(); });
+    format->addWidget(useFontsOption_);
     auto* templateRow = new QHBoxLayout;
-    templateRow->addWidget(optUseTemplate_);
-    templateRow->addWidget(cboTemplate_, 1);
+    templateRow->addWidget(useTemplateOption_);
+    templateRow->addWidget(templateCombo_, 1);
     format->addLayout(templateRow);
     wordOptions->addLayout(format, 1);
     grid->addLayout(wordOptions, 4, 0, 1, 4);
-    connect(optUseFonts_, &QRadioButton::toggled, this, [this](bool on) {
+    connect(useFontsOption_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) useTemplateChanged(false);
     });
-    connect(optUseTemplate_, &QRadioButton::toggled, this, [this](bool on) {
+    connect(useTemplateOption_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) useTemplateChanged(true);
     });
 
     auto* owner = named(new QLabel(QStringLiteral("Report Owner"), output), "lblRptOwner");
-    cmbGeneralRptOwners_ = editableCombo("cmbGeneralRptOwners", output);
-    owner->setBuddy(cmbGeneralRptOwners_);
-    watchFocus(cmbGeneralRptOwners_,
-               [this] { programOptions().ReportOwner = cmbGeneralRptOwners_->currentText(); });
+    reportOwnerCombo_ = editableCombo("cmbGeneralRptOwners", output);
+    owner->setBuddy(reportOwnerCombo_);
+    watchFocus(reportOwnerCombo_,
+               [this] { programOptions().ReportOwner = reportOwnerCombo_->currentText(); });
     grid->addWidget(owner, 7, 1);
-    grid->addWidget(cmbGeneralRptOwners_, 7, 2, 1, 2);
+    grid->addWidget(reportOwnerCombo_, 7, 2, 1, 2);
     layout->addWidget(output);
 
     auto* detail = named(new QGroupBox(QStringLiteral("Output Detail Settings"), tab), "Frame1");
@@ -412,10 +412,10 @@ QWidget* MiningSettingsWindow::buildGeneralTab() {
     };
     pathRow(0);
     pathRow(1);
-    order << box("chkTOC") << box("chkLayout") << box("chkHiddenSections") << optUseFonts_
-          << optUseTemplate_ << cboTemplate_;
+    order << box("chkTOC") << box("chkLayout") << box("chkHiddenSections") << useFontsOption_
+          << useTemplateOption_ << templateCombo_;
     pathRow(2);
-    order << cmbGeneralRptOwners_;
+    order << reportOwnerCombo_;
     for (const char* name :
          {"ChkRptSummary", "chkPrinter", "chkExport", "chkFormulas", "chkParameters", "chkGroups",
           "chkSort", "chkShowTables", "chkIncludeFields", "ChkSummary"})
@@ -585,36 +585,35 @@ void MiningSettingsWindow::fillLists() {
 }
 
 void MiningSettingsWindow::fillTemplateCombo() {
-    cboTemplate_->clear();
+    templateCombo_->clear();
     // A store that cannot be read leaves the list empty; the combo still shows the setting.
     std::vector<DocumentTemplate> profiles;
     if (!TemplateStore(programSettings().store().programFolder())
              .LoadAllTemplates(profiles, nullptr))
         return;
-    for (const DocumentTemplate& profile : profiles) cboTemplate_->addItem(profile.templateName);
-    sortEntries(*cboTemplate_);
+    for (const DocumentTemplate& profile : profiles) templateCombo_->addItem(profile.templateName);
+    sortEntries(*templateCombo_);
 }
 
 void MiningSettingsWindow::fillReportOwnerCombo() {
-    cmbGeneralRptOwners_->clear();
+    reportOwnerCombo_->clear();
     // A database that cannot be read offers the owners it gave.
     ReportOwners owners;
     ReportOwnerStore::LoadReportOwners(withTrailingSeparator(programOptions().DBPath) +
                                            QString::fromLatin1(DatabaseCreator::kDatabaseFileName),
                                        &owners);
-    if (!owners.isEmpty()) cmbGeneralRptOwners_->addItem(QString());
-    for (const ReportOwner& owner : owners) cmbGeneralRptOwners_->addItem(owner.Name);
+    if (!owners.isEmpty()) reportOwnerCombo_->addItem(QString());
+    for (const ReportOwner& owner : owners) reportOwnerCombo_->addItem(owner.Name);
 }
 
 void MiningSettingsWindow::selectReportOwner() {
     const QString& owner = programOptions().ReportOwner;
-    cmbGeneralRptOwners_->setCurrentIndex(-1);
-    cmbGeneralRptOwners_->setEditText(QString());
+    reportOwnerCombo_->setCurrentIndex(-1);
+    reportOwnerCombo_->setEditText(QString());
     // Of equal entries the last one stays selected.
     if (!owner.isEmpty())
-        for (int i = 0; i < cmbGeneralRptOwners_->count(); ++i)
-            if (cmbGeneralRptOwners_->itemText(i) == owner)
-                cmbGeneralRptOwners_->setCurrentIndex(i);
+        for (int i = 0; i < reportOwnerCombo_->count(); ++i)
+            if (reportOwnerCombo_->itemText(i) == owner) reportOwnerCombo_->setCurrentIndex(i);
 }
 
 void MiningSettingsWindow::showSettings() {
@@ -629,10 +628,10 @@ void MiningSettingsWindow::showSettings() {
     for (size_t i = 0; i < kPathRows.size(); ++i)
         pathEdits_[i]->setText(settings.*kPathRows[i].folder);
     const bool useTemplate = settings.UseTemplate;
-    (useTemplate ? optUseTemplate_ : optUseFonts_)->setChecked(true);
+    (useTemplate ? useTemplateOption_ : useFontsOption_)->setChecked(true);
     useTemplateChanged(useTemplate);
-    cboTemplate_->setCurrentIndex(-1);
-    cboTemplate_->setEditText(settings.OutputTemplate);
+    templateCombo_->setCurrentIndex(-1);
+    templateCombo_->setEditText(settings.OutputTemplate);
     selectReportOwner();
 }
 
@@ -650,7 +649,7 @@ void MiningSettingsWindow::checkBoxChanged(QCheckBox* changed) {
     }
     if (name == QLatin1StringView("chkCreateWordDoc")) applyWordRule();
     if (name == QLatin1StringView("chkWriteToDB"))
-        cmbGeneralRptOwners_->setEnabled(changed->isChecked());
+        reportOwnerCombo_->setEnabled(changed->isChecked());
     for (const auto& rule : kDependentRules) {
         if (name != text(rule.master)) continue;
         for (const char* dependent : rule.dependents) {
@@ -664,16 +663,16 @@ void MiningSettingsWindow::checkBoxChanged(QCheckBox* changed) {
 void MiningSettingsWindow::applyWordRule() {
     const bool word = box("chkCreateWordDoc")->isChecked();
     for (QWidget* widget : std::initializer_list<QWidget*>{box("chkLayout"), box("chkTOC"),
-                                                           optUseFonts_, optUseTemplate_})
+                                                           useFontsOption_, useTemplateOption_})
         widget->setEnabled(word);
     if (!word || box("chkLayout")->isChecked()) box("chkHiddenSections")->setEnabled(word);
     // The template list is open only while Word output uses a template.
-    cboTemplate_->setEnabled(word && optUseTemplate_->isChecked());
+    templateCombo_->setEnabled(word && useTemplateOption_->isChecked());
 }
 
 void MiningSettingsWindow::useTemplateChanged(bool useTemplate) {
     programOptions().UseTemplate = useTemplate ? 1 : 0;
-    cboTemplate_->setEnabled(useTemplate && optUseTemplate_->isEnabled());
+    templateCombo_->setEnabled(useTemplate && useTemplateOption_->isEnabled());
 }
 
 void MiningSettingsWindow::browse(int row) {

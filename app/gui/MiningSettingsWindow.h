@@ -69,10 +69,10 @@ private:
     // The three output folder rows: text file, Word document, database.
     QLineEdit* pathEdits_[3] = {};
     QPushButton* pathButtons_[3] = {};
-    QRadioButton* optUseFonts_ = nullptr;
-    QRadioButton* optUseTemplate_ = nullptr;
-    QComboBox* cboTemplate_ = nullptr;
-    QComboBox* cmbGeneralRptOwners_ = nullptr;
+    QRadioButton* useFontsOption_ = nullptr;
+    QRadioButton* useTemplateOption_ = nullptr;
+    QComboBox* templateCombo_ = nullptr;
+    QComboBox* reportOwnerCombo_ = nullptr;
     QComboBox* fontCombos_[5][4] = {};
     QHash<QObject*, std::function<void()>> commits_;
 };

@@ -41,7 +41,7 @@ bool StatusWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void StatusWindow::UpdateStatus(bool show, QString& text) {
+void StatusWindow::updateStatus(bool show, QString& text) {
     if (show) {
         detailsLabel_->setText(text);
         if (!isVisible()) {

@@ -15,7 +15,7 @@ public:
     explicit StatusWindow(QWidget* parent = nullptr);
 
     // show: the window shows text; otherwise text is emptied and the window hidden.
-    void UpdateStatus(bool show, QString& text);
+    void updateStatus(bool show, QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,7 +19,7 @@ void WindowReporter::workStatus(bool show, const QString& text) {
     if (!window_) return;
     if (statusWindow_) {
         QString shown = text;
-        statusWindow_->UpdateStatus(show, shown);
+        statusWindow_->updateStatus(show, shown);
     }
     status(show ? text : QString());
 }

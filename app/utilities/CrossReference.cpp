@@ -42,10 +42,9 @@ void openReport(tvReport& report, const QString& path, ParameterPrompt prompt) {
     }
 }
 
-}  // namespace
-
-std::span<const GridColumn> CrossReferenceColumns() { return kColumns; }
-
+// Adds the rows of one report file. A report that cannot be opened throws the model's error
+// (rt::Error), and a value that cannot be documented DocumentationFailure: RunUtilityStep tells
+// the user of either and the run goes on with the next report.
 void WriteCrossReferences(const QString& fileName, const QString& path, ParameterPrompt prompt,
                           ResultGrid& grid, RunReporter& reporter) {
     tvReport report;
@@ -63,6 +62,10 @@ void WriteCrossReferences(const QString& fileName, const QString& path, Paramete
         }
     }
 }
+
+}  // namespace
+
+std::span<const GridColumn> CrossReferenceColumns() { return kColumns; }
 
 ResultGrid RunCrossReference(const QStringList& reportList, ParameterPrompt prompt,
                              RunReporter& reporter, const ProgressHandler& progress) {

@@ -20,9 +20,4 @@ std::span<const GridColumn> CrossReferenceColumns();
 ResultGrid RunCrossReference(const QStringList& reportList, core::ParameterPrompt prompt,
                              core::RunReporter& reporter, const ProgressHandler& progress = {});
 
-// Adds the rows of one report file. Fails with the model's error.
-void WriteCrossReferences(const QString& fileName, const QString& path,
-                          core::ParameterPrompt prompt, ResultGrid& grid,
-                          core::RunReporter& reporter);
-
 }  // namespace tav::utilities

@@ -37,7 +37,6 @@ public:
                     const QString& leftPath, const QString& rightPath);
 
     bool hasReports() const { return left_ && right_; }
-    const tvReport* leftReport() const { return left_.get(); }
     const QString& leftPath() const { return leftPath_; }
     const QString& rightPath() const { return rightPath_; }
 

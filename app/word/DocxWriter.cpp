@@ -1,8 +1,8 @@
 #include "DocxWriter.h"
 
-#include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <future>
 #include <utility>
 
 #include "CodeTexts.h"
@@ -10,8 +10,10 @@
 #include "DocxLineSink.h"
 #include "ExtractOptions.h"
 #include "FieldDetails.h"
-#include "LayoutPictureWorker.h"
+#include "LayoutPicture.h"
+#include "PngImage.h"
 #include "ReportBodyBlocks.h"
+#include "RtError.h"
 #include "RunLog.h"
 #include "RunReporter.h"
 #include "SharedBlocks.h"
@@ -90,28 +92,39 @@ DocxWriter::DocxWriter(const ExtractOptions& options, RunLog& log, RunReporter& 
 }
 DocxWriter::~DocxWriter() = default;
 
-doctext::LineSink& DocxWriter::lineSink() {
-    if (!sink_) throw WritingFailure("no document was prepared");
-    return *sink_;
+// What stops a step is this library's own failure or the model's error; either ends the
+// document with nothing saved, so that an earlier document of the same name stays as it was.
+template <class Steps>
+bool DocxWriter::guarded(Steps&& steps, QString* error) {
+    const auto stopped = [&](const std::exception& met) {
+        if (error) *error = step_ + QStringLiteral(": ") + failureReason(met);
+        closeDocument();
+        return false;
+    };
+    try {
+        steps();
+        return true;
+    } catch (const WritingFailure& e) {
+        return stopped(e);
+    } catch (const rt::Error& e) {
+        return stopped(e);
+    }
 }
 
 bool DocxWriter::init(const QString& fileName, const QString& documentFolder,
                       const QString& reportPath, const QString& templateName, QString* error) {
     step_ = QStringLiteral("preparing the document");
-    try {
-        // Starting Word: a document builder of our own for this report.
-        closeDocument();
-        wordDocument_ = std::make_unique<tvdocx::Document>();
-        PrepareDocument(templateName, reportPath, fileName);
-        checkDocument();
-        sink_ = std::make_unique<DocxLineSink>(*wordDocument_, profile_, options_);
-        documentFolder_ = documentFolder;
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = step_ + QStringLiteral(": ") + failureReason(e);
-        closeDocument();
-        return false;
-    }
+    return guarded(
+        [&] {
+            // Starting Word: a document builder of our own for this report.
+            closeDocument();
+            wordDocument_ = std::make_unique<tvdocx::Document>();
+            prepareDocument(templateName, reportPath, fileName);
+            checkDocument();
+            sink_ = std::make_unique<DocxLineSink>(*wordDocument_, profile_, options_);
+            documentFolder_ = documentFolder;
+        },
+        error);
 }
 
 void DocxWriter::beginStep(const QString& step) {
@@ -135,7 +148,7 @@ void DocxWriter::closeDocument() {
     wordDocument_.reset();
 }
 
-void DocxWriter::PrepareDocument(const QString& templateName, const QString& reportPath,
+void DocxWriter::prepareDocument(const QString& templateName, const QString& reportPath,
                                  const QString& fileName) {
     if (options_.UseTemplate) {
         profile_ = TemplateStore(options_.ProgramFolder).GetTemplate(templateName, reporter_);
@@ -176,69 +189,65 @@ void DocxWriter::PrepareDocument(const QString& templateName, const QString& rep
     DocumentSetup(*wordDocument_, profile_, options_).SetupNewDocument(reportPath, fileName);
 }
 
-void DocxWriter::SaveDocument(const QString& fileName) {
+void DocxWriter::saveDocument(const QString& fileName) {
     // The table of contents is marked for Word to bring up to date when it opens the document.
     if (fileName.size() < 4) throw WritingFailure("the report's file name is too short");
-    documentPath_ = documentFolder_ + fileName.left(fileName.size() - 4) + QStringLiteral(".docx");
+    const QString documentPath =
+        documentFolder_ + fileName.left(fileName.size() - 4) + QStringLiteral(".docx");
     QString error;
     // The document is saved whole: an earlier one stays until the new one is complete.
-    if (!wordDocument_->save(documentPath_, &error)) throw WritingFailure(error.toStdString());
+    if (!wordDocument_->save(documentPath, &error)) throw WritingFailure(error.toStdString());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Assembly
 
-bool DocxWriter::WriteReport(const tvReport& report, const QString& fileName, QString* error) {
+bool DocxWriter::writeReport(const tvReport& report, const QString& fileName, QString* error) {
     step_ = QStringLiteral("writing the title page");
-    try {
-        if (!wordDocument_) throw WritingFailure("no document was prepared");
-        const ExtractOptions& settings = options_;
-        // Pictures made aside are drawn from the start; whatever way this ends, the
-        // drawing stops before the report can go.
-        const auto drawn = qScopeGuard([this] { pictures_.reset(); });
-        // Margins that leave the page no width cost the pictures, not the whole document.
-        if (settings.ShowLayout && !LayoutPicture::HasRoom(report)) {
-            reporter_.message(QStringLiteral("The margins of the report %1 leave no room on the "
-                                             "page: its document is written without the layout "
-                                             "picture.")
-                                  .arg(fileName));
-        } else if (settings.ShowLayout) {
-            pictures_ = std::make_unique<LayoutPictureWorker>(
-                LayoutPicture(settings.SettingFont.FontName, settings.ShowHiddenSections,
-                              pictureMemory_),
-                report, picturesAside_);
-        }
-        DocumentSetup(*wordDocument_, profile_, options_).ReplaceTemplateFields(report, fileName);
-        WriteTitlePage(report);
-        if (settings.ShowRptSummary) {
-            sink_->setStyle(profile_.heading1StyleName);
-            sink_->line(QStringLiteral("Report Summary Information"));
-            sink_->setStyle(profile_.normalStyleName);
-            QString error;
-            documented(WriteSummaryInformation(report, *sink_, &error), error);
-            sink_->pageBreak();
-        }
-        if (settings.ShowExport) {
-            sink_->line(QStringLiteral("Report Export Information"), 1, LineRole::Title);
-            QString error;
-            documented(WriteExportInformation(report, *sink_, &error), error);
-        }
-        for (qsizetype i = 0; i <= report.subReports.Count(); ++i) {
-            beginStep(QStringLiteral("writing the body of report %1").arg(i));
-            WriteReportBody(*documented(GetReportOrSubreport(report, i)), report, i);
-        }
-        beginStep(QStringLiteral("saving the document"));
-        SaveDocument(fileName);
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = step_ + QStringLiteral(": ") + failureReason(e);
-        // Nothing is saved: the earlier document, if any, stays as it was.
-        closeDocument();
-        return false;
-    }
+    return guarded(
+        [&] {
+            if (!wordDocument_) throw WritingFailure("no document was prepared");
+            const ExtractOptions& settings = options_;
+            // Each report's pictures are drawn with the settings it is written with.
+            pictures_.reset();
+            // Margins that leave the page no width cost the pictures, not the whole document.
+            if (settings.ShowLayout && !LayoutPicture::HasRoom(report)) {
+                reporter_.message(
+                    QStringLiteral("The margins of the report %1 leave no room on the "
+                                   "page: its document is written without the layout "
+                                   "picture.")
+                        .arg(fileName));
+            } else if (settings.ShowLayout) {
+                pictures_ = std::make_unique<LayoutPicture>(
+                    settings.SettingFont.FontName, settings.ShowHiddenSections, pictureMemory_);
+            }
+            DocumentSetup(*wordDocument_, profile_, options_)
+                .ReplaceTemplateFields(report, fileName);
+            writeTitlePage(report);
+            if (settings.ShowRptSummary) {
+                sink_->setStyle(profile_.heading1StyleName);
+                sink_->line(QStringLiteral("Report Summary Information"));
+                sink_->setStyle(profile_.normalStyleName);
+                QString error;
+                documented(WriteSummaryInformation(report, *sink_, &error), error);
+                sink_->pageBreak();
+            }
+            if (settings.ShowExport) {
+                sink_->line(QStringLiteral("Report Export Information"), 1, LineRole::Title);
+                QString error;
+                documented(WriteExportInformation(report, *sink_, &error), error);
+            }
+            for (qsizetype i = 0; i <= report.subReports.Count(); ++i) {
+                beginStep(QStringLiteral("writing the body of report %1").arg(i));
+                writeReportBody(*documented(GetReportOrSubreport(report, i)), report, i);
+            }
+            beginStep(QStringLiteral("saving the document"));
+            saveDocument(fileName);
+        },
+        error);
 }
 
-void DocxWriter::WriteTitlePage(const tvReport& report) {
+void DocxWriter::writeTitlePage(const tvReport& report) {
     const ExtractOptions& settings = options_;
     if (newDocument_ && !settings.UseTemplate) {
         sink_->setStyle(profile_.normalStyleName);
@@ -265,7 +274,7 @@ void DocxWriter::WriteTitlePage(const tvReport& report) {
     if (settings.ShowTOC) sink_->pageBreak();
 }
 
-void DocxWriter::WriteLayoutPicture(const tvReport& mainReport, qsizetype index) {
+void DocxWriter::writeLayoutPicture(const tvReport& mainReport, qsizetype index) {
     sink_->pageBreak();
     sink_->setStyle(profile_.heading1StyleName);
     const QString title = documented(GetReportOrSubreport(mainReport, index))->reportTitle;
@@ -277,66 +286,68 @@ void DocxWriter::WriteLayoutPicture(const tvReport& mainReport, qsizetype index)
     sink_->setStyle(profile_.normalStyleName);
     const QString step = step_;
     beginStep(QStringLiteral("drawing the layout picture"));
-    const QSize size = pictures_->SizeOf(index);
+    const QSize size = pictures_->SizeOfReport(mainReport, index);
     step_ = step;
     sink_->typeText(QString());
     // The picture keeps its page with the two headings above it and the break below.
     const tvdocx::PageSetup& page = wordDocument_->page;
-    sink_->paragraph().picture(pictures_->PngOf(index), size, LayoutPicture::kDotsPerMeter,
+    std::promise<QByteArray> png;
+    png.set_value(tvdocx::pngOf(pictures_->DrawReport(mainReport, index)));
+    sink_->paragraph().picture(png.get_future().share(), size, LayoutPicture::kDotsPerMeter,
                                page.bodyWidthPt(), page.bodyHeightPt() - kHeadingsRoomPt);
     sink_->typeParagraph();
     sink_->pageBreak();
     sink_->setStyle(profile_.normalStyleName);
 }
 
-void DocxWriter::WriteReportBody(const tvReport& report, const tvReport& mainReport,
+void DocxWriter::writeReportBody(const tvReport& report, const tvReport& mainReport,
                                  qsizetype index) {
-    WriteLayoutPicture(mainReport, index);
+    writeLayoutPicture(mainReport, index);
     for (const BodyBlock block : ReportBodyBlocks(options_)) {
         switch (block) {
             case BodyBlock::Alerts:
-                WriteAlertsTable(report);
+                writeAlertsTable(report);
                 break;
             case BodyBlock::RecordSelectionFormula:
-                WriteSelectionFormula(QStringLiteral("Record Selection Formula"),
+                writeSelectionFormula(QStringLiteral("Record Selection Formula"),
                                       report.recordSelectionFormula);
                 break;
             case BodyBlock::GroupSelectionFormula:
-                WriteSelectionFormula(QStringLiteral("Group Selection Formula"),
+                writeSelectionFormula(QStringLiteral("Group Selection Formula"),
                                       report.groupSelectionFormula);
                 break;
             case BodyBlock::UserFormulas:
-                WriteFormulaTable(report);
+                writeFormulaTable(report);
                 break;
             case BodyBlock::Parameters:
-                WriteParameterTable(report);
+                writeParameterTable(report);
                 break;
             case BodyBlock::Groups:
-                WriteGroupTable(report);
+                writeGroupTable(report);
                 break;
             case BodyBlock::GroupSortFields:
-                WriteSortFieldTable(QStringLiteral("Sort Fields"), report.tvGroupSortFields);
+                writeSortFieldTable(QStringLiteral("Sort Fields"), report.tvGroupSortFields);
                 break;
             case BodyBlock::RecordSortFields:
-                WriteSortFieldTable(QStringLiteral("Record Sort Fields"),
+                writeSortFieldTable(QStringLiteral("Record Sort Fields"),
                                     report.tvRecordSortFields);
                 break;
             case BodyBlock::SqlQuery:
-                WriteSQLQuery(report);
+                writeSqlQuery(report);
                 break;
             case BodyBlock::Tables:
-                WriteTableList(report);
+                writeTableList(report);
                 break;
             case BodyBlock::TableColumns:
-                WriteTableColumnTables(report);
+                writeTableColumnTables(report);
                 break;
             case BodyBlock::DatabaseLinks:
                 break;  // the links of the report's tables are not part of the document
             case BodyBlock::RunningTotals:
-                WriteRunningTotalTable(report);
+                writeRunningTotalTable(report);
                 break;
             case BodyBlock::Sections:
-                WriteSections(report);
+                writeSections(report);
                 break;
         }
     }
@@ -361,7 +372,7 @@ tvdocx::Table DocxWriter::addTable(qsizetype rows, std::initializer_list<const c
     return table;
 }
 
-void DocxWriter::MoveToEndOfTable() {
+void DocxWriter::moveToEndOfTable() {
     sink_->closeParagraph();
     sink_->paragraphFormat().leftIndentPt = ptHalfInch;
     sink_->paragraphFormat().firstLineIndentPt = ptMinusHalfInch;
@@ -373,7 +384,7 @@ static void fillRow(tvdocx::Table& table, qsizetype row, const QStringList& valu
         table.cell(int(row), int(column)).format(cellFormat()).text(values[column]);
 }
 
-void DocxWriter::WriteAlertsTable(const tvReport& report) {
+void DocxWriter::writeAlertsTable(const tvReport& report) {
     if (report.reportAlerts.Count() < 1) return;
     sink_->heading(QStringLiteral("Report Alerts"));
     tvdocx::Table table =
@@ -384,11 +395,11 @@ void DocxWriter::WriteAlertsTable(const tvReport& report) {
         fillRow(table, ++row,
                 {alert.name, tvBooleanText(alert.isEnabled), alert.conditionForumla,
                  alert.defaultMessage, alert.messageFormula});
-    MoveToEndOfTable();
+    moveToEndOfTable();
     sink_->blank();
 }
 
-void DocxWriter::WriteSelectionFormula(const QString& title, const QString& formula) {
+void DocxWriter::writeSelectionFormula(const QString& title, const QString& formula) {
     if (formula.isEmpty()) return;
     sink_->heading(title);
     sink_->setStyle(profile_.normalStyleName);
@@ -396,7 +407,7 @@ void DocxWriter::WriteSelectionFormula(const QString& title, const QString& form
     sink_->blank();
 }
 
-void DocxWriter::WriteSQLQuery(const tvReport& report) {
+void DocxWriter::writeSqlQuery(const tvReport& report) {
     if (report.sqlQueryString.isEmpty()) return;
     sink_->heading(QStringLiteral("SQL Query"));
     sink_->setStyle(profile_.normalStyleName);
@@ -404,7 +415,7 @@ void DocxWriter::WriteSQLQuery(const tvReport& report) {
     sink_->blank();
 }
 
-void DocxWriter::WriteFormulaTable(const tvReport& report) {
+void DocxWriter::writeFormulaTable(const tvReport& report) {
     if (report.tvFormulaFields.Count() < 1) return;
     sink_->heading(QStringLiteral("User Formulas"));
     tvdocx::Table table = addTable(report.tvFormulaFields.Count(), {"Name", "Definition"});
@@ -414,11 +425,11 @@ void DocxWriter::WriteFormulaTable(const tvReport& report) {
                 {formula.name + QStringLiteral(" (") + GetValueTypeText(formula.valueType) +
                      QStringLiteral(")"),
                  formula.text});
-    MoveToEndOfTable();
+    moveToEndOfTable();
     sink_->blank();
 }
 
-void DocxWriter::WriteParameterTable(const tvReport& report) {
+void DocxWriter::writeParameterTable(const tvReport& report) {
     if (report.tvParameters.Count() < 1) return;
     sink_->heading(QStringLiteral("Parameters"));
     tvdocx::Table table =
@@ -428,11 +439,11 @@ void DocxWriter::WriteParameterTable(const tvReport& report) {
         fillRow(table, ++row,
                 {parameter.parameterFieldName, parameter.prompt,
                  GetValueTypeName(parameter.valueType)});
-    MoveToEndOfTable();
+    moveToEndOfTable();
     sink_->blank();
 }
 
-void DocxWriter::WriteGroupTable(const tvReport& report) {
+void DocxWriter::writeGroupTable(const tvReport& report) {
     const qsizetype groups = report.tvGroupNameFields.Count();
     if (groups < 1) return;
     sink_->heading(QStringLiteral("Groups"));
@@ -454,11 +465,11 @@ void DocxWriter::WriteGroupTable(const tvReport& report) {
                  ? GetGroupNameConditionFormula(report, area.groupNumber)
                  : QString()});
     }
-    MoveToEndOfTable();
+    moveToEndOfTable();
     sink_->blank();
 }
 
-void DocxWriter::WriteSortFieldTable(const QString& title,
+void DocxWriter::writeSortFieldTable(const QString& title,
                                      const tvCollection<tvSortField>& sortFields) {
     if (sortFields.Count() < 1) return;
     sink_->heading(title);
@@ -468,10 +479,10 @@ void DocxWriter::WriteSortFieldTable(const QString& title,
         fillRow(table, ++row,
                 {documented(GetFieldDisplayName(sortField.field)),
                  GetSortDirectionText(documented(CodeOfText(sortField.sortDirection)))});
-    MoveToEndOfTable();
+    moveToEndOfTable();
 }
 
-void DocxWriter::WriteTableList(const tvReport& report) {
+void DocxWriter::writeTableList(const tvReport& report) {
     if (!report.tvDatabase) WritingFailure::objectRequired();
     const auto& tables = report.tvDatabase->tables;
     if (tables.Count() < 1) return;
@@ -483,11 +494,11 @@ void DocxWriter::WriteTableList(const tvReport& report) {
         fillRow(table, ++row,
                 {t.name, t.descriptiveName.isEmpty() ? t.name : t.descriptiveName, t.location,
                  t.dllName});
-    MoveToEndOfTable();
+    moveToEndOfTable();
     sink_->blank();
 }
 
-void DocxWriter::WriteTableColumnTables(const tvReport& report) {
+void DocxWriter::writeTableColumnTables(const tvReport& report) {
     if (!report.tvDatabase) WritingFailure::objectRequired();
     const auto& tables = report.tvDatabase->tables;
     if (tables.Count() < 1) return;
@@ -505,14 +516,14 @@ void DocxWriter::WriteTableColumnTables(const tvReport& report) {
             fillRow(table, ++row,
                     {field.name, GetValueTypeText(field.valueType),
                      QString::number(field.numberOfBytes)});
-        MoveToEndOfTable();
+        moveToEndOfTable();
         sink_->blank(LineRole::Label);
     }
-    MoveToEndOfTable();
+    moveToEndOfTable();
     sink_->blank();
 }
 
-void DocxWriter::WriteRunningTotalTable(const tvReport& report) {
+void DocxWriter::writeRunningTotalTable(const tvReport& report) {
     if (report.runningTotalFields.Count() < 1) return;
     sink_->heading(QStringLiteral("Running Totals"));
     tvdocx::Table table =
@@ -528,11 +539,11 @@ void DocxWriter::WriteRunningTotalTable(const tvReport& report) {
                 {total.name, total.name, QString::number(total.summaryType),
                  condition(total.evaluateCondition, total.evaluateConditionFormula),
                  condition(total.resetCondition, total.resetConditionFormula)});
-    MoveToEndOfTable();
+    moveToEndOfTable();
     sink_->blank();
 }
 
-void DocxWriter::WriteSections(const tvReport& report) {
+void DocxWriter::writeSections(const tvReport& report) {
     const bool summaryOnly = options_.SummaryOnly;
     sink_->heading(QStringLiteral("Sections"));
     sink_->setStyle(profile_.normalStyleName);
@@ -542,7 +553,7 @@ void DocxWriter::WriteSections(const tvReport& report) {
         if (area.tvSections.Count() < 1) continue;
         for (qsizetype j = 1; j <= area.tvSections.Count(); ++j) {
             const tvSection& section = area.tvSections.Item(j);
-            WriteSectionDetails(report, section, i, j);
+            writeSectionDetails(report, section, i, j);
             if (summaryOnly) continue;
             const qsizetype objects = section.reportObjects.Count();
             if (objects < 1) {
@@ -550,7 +561,7 @@ void DocxWriter::WriteSections(const tvReport& report) {
                 sink_->line(QString(), 2);
                 continue;
             }
-            WriteObjectTable(section, objectNumber);
+            writeObjectTable(section, objectNumber);
             for (qsizetype k = 1; k <= objects; ++k) {
                 sink_->setStyle(profile_.normalStyleName);
                 QString error;
@@ -564,7 +575,7 @@ void DocxWriter::WriteSections(const tvReport& report) {
     }
 }
 
-void DocxWriter::WriteSectionDetails(const tvReport& report, const tvSection& section,
+void DocxWriter::writeSectionDetails(const tvReport& report, const tvSection& section,
                                      qsizetype areaIndex, qsizetype sectionIndex) {
     sink_->setStyle(profile_.heading3StyleName);
     sink_->line(GetSectionDisplayName(report, areaIndex, sectionIndex));
@@ -574,7 +585,7 @@ void DocxWriter::WriteSectionDetails(const tvReport& report, const tvSection& se
     documented(WriteConditionalFormulaLines(section.ConditionalFormulas, *sink_, &error), error);
 }
 
-void DocxWriter::WriteObjectTable(const tvSection& section, double idBase) {
+void DocxWriter::writeObjectTable(const tvSection& section, double idBase) {
     const qsizetype n = section.reportObjects.Count();
     tvdocx::Table table = addTable(n, {"ID", "Text/Field", "Position", "Size (w x h)", "Type"});
     table.setColumnWidth(0, 26);
@@ -590,7 +601,7 @@ void DocxWriter::WriteObjectTable(const tvSection& section, double idBase) {
                  InchesText(p.width) + QStringLiteral(" x ") + InchesText(p.height),
                  GetObjectKindText(object.kind)});
     }
-    MoveToEndOfTable();
+    moveToEndOfTable();
     sink_->blank();
 }
 

@@ -8,11 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 
 #include "ExtractOptions.h"
 #include "FieldDetails.h"
-#include "SaveFile.h"
 #include "SharedBlocks.h"
 #include "WritingFailure.h"
 #include "tvArea.h"
@@ -371,7 +369,7 @@ std::shared_ptr<SurfaceMemory> LayoutPicture::NewMemory() {
 
 LayoutPicture::Frame LayoutPicture::FrameOf(const tvReport& mainReport, qsizetype index) const {
     const double printable = PrintableWidth(mainReport);
-    if (printable <= 0) throw std::runtime_error("the margins leave no room on the page");
+    if (printable <= 0) throw WritingFailure("the margins leave no room on the page");
     const tvReport& report = *documented(GetReportOrSubreport(mainReport, index));
     // The surface's starting width stands for the printable width of the page.
     double scale = kStartWidth / printable;
@@ -436,15 +434,6 @@ QImage LayoutPicture::DrawReport(const tvReport& mainReport, qsizetype index) co
         }
 
     return surface.finish();
-}
-
-void LayoutPicture::MakeReport(const tvReport& mainReport, qsizetype index,
-                               const QString& filePath) const {
-    const QImage image = DrawReport(mainReport, index);
-    rt::SaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit())
-        throw std::runtime_error(
-            ("the layout picture cannot be saved: " + file.errorString()).toStdString());
 }
 
 }  // namespace tav::word

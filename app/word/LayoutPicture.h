@@ -42,14 +42,11 @@ public:
     static bool HasRoom(const tvReport& mainReport);
 
     // Draws the layout of the main report (index 0) or of its index-th subreport, with the main
-    // report's margins and orientation. Throws std::runtime_error when the picture cannot be made.
+    // report's margins and orientation. Throws WritingFailure when the picture cannot be made.
     QImage DrawReport(const tvReport& mainReport, qsizetype index) const;
     // The size in pixels of the picture that DrawReport makes, found without drawing it; throws
     // as DrawReport does when there is no room for it.
     QSize SizeOfReport(const tvReport& mainReport, qsizetype index) const;
-    // Draws as DrawReport does and saves the picture as a BMP file at `filePath` (written to a
-    // temporary file first). Throws std::runtime_error when the picture cannot be made or saved.
-    void MakeReport(const tvReport& mainReport, qsizetype index, const QString& filePath) const;
 
 private:
     struct Frame {

@@ -15,6 +15,7 @@
 #include "Clock.h"
 #include "DocumentSetup.h"
 #include "DocxDocument.h"
+#include "DocxLineSink.h"
 #include "DocxPackage.h"
 #include "DocxWriter.h"
 #include "ExtractDriver.h"
@@ -27,6 +28,7 @@
 #include "RunLog.h"
 #include "SettingsStore.h"
 #include "SharedBlocks.h"
+#include "TemplateStore.h"
 #include "TestSupport.h"
 #include "TextUtilities.h"
 #include "tvArea.h"
@@ -172,11 +174,11 @@ protected:
     bool write(const tvReport& report, const QString& name = QStringLiteral("everything.rpt")) {
         auto writer = std::make_shared<DocxWriter>(options_, log_, reporter_);
         const bool written = writer->init(name, path("word/"), path(name), "Corporate") &&
-                             writer->WriteReport(report, name);
+                             writer->writeReport(report, name);
         writer->closeDocument();
         // Every part of every document written here parses, whatever the test looks at.
         if (written) {
-            EXPECT_EQ(packageFault(writer->documentPath()), QString());
+            EXPECT_EQ(packageFault(path("word/" + name.chopped(4) + ".docx")), QString());
         }
         return written;
     }
@@ -623,7 +625,7 @@ TEST_F(DocxWriterTest, AFailedReportKeepsTheEarlierDocumentAndSaysSo) {
         auto writer = std::make_shared<DocxWriter>(options_, log_, reporter_);
         ASSERT_TRUE(writer->init("everything.rpt", path("word/"), path("everything.rpt"), {}));
         QString error;
-        EXPECT_FALSE(writer->WriteReport(*broken, "everything.rpt", &error));
+        EXPECT_FALSE(writer->writeReport(*broken, "everything.rpt", &error));
         EXPECT_TRUE(error.startsWith(QStringLiteral("writing the body of report 0: ")))
             << error.toStdString();
     }
@@ -636,7 +638,7 @@ TEST_F(DocxWriterTest, AFailedReportKeepsTheEarlierDocumentAndSaysSo) {
     auto writer = std::make_shared<DocxWriter>(options_, log_, reporter_);
     ASSERT_TRUE(writer->init("everything.rpt", path("none/"), path("everything.rpt"), {}));
     QString error;
-    EXPECT_FALSE(writer->WriteReport(*report, "everything.rpt", &error));
+    EXPECT_FALSE(writer->writeReport(*report, "everything.rpt", &error));
     // The step and the system's reason.
     EXPECT_TRUE(error.startsWith(QStringLiteral("saving the document: "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("No such file or directory"))) << error.toStdString();
@@ -649,23 +651,28 @@ TEST_F(DocxWriterTest, AnEmptyUntitledReportGetsItsHeadingFromItsFileName) {
     options_.ShowRptSummary = options_.ShowExport = options_.ShowTOC = false;
     auto writer = std::make_shared<DocxWriter>(options_, log_, reporter_);
     ASSERT_TRUE(writer->init("Sales.rpt", path("word/"), path("Sales.rpt"), {}));
-    // Label-value lines: level 2 keeps the style's own indent; level 1 is 36 points in, 3 is 108.
-    for (qint32 level : {1, 2, 3})
-        writer->lineSink().WriteDetails(LineRole::Detail, LineKind::LabelValue,
-                                        QStringLiteral("Label%1").arg(level), "v", level);
-    ASSERT_TRUE(writer->WriteReport(*report, "Sales.rpt"));
+    ASSERT_TRUE(writer->writeReport(*report, "Sales.rpt"));
     const SavedDocument doc(path("word/Sales.docx"));
-    const QStringList expected{"TVPropertyTitleStyle|Label1 v",
-                               "TVPropertyTitleStyle|Label2 v",
-                               "TVPropertyTitleStyle|Label3 v",
-                               "Normal|Report Documentation",
-                               "Normal|Main Report",
-                               "Normal|",
-                               "Normal|",
-                               "Normal|" /* the page break */,
-                               "Heading1|Sales.rpt",
-                               "Heading2|Sections"};
+    const QStringList expected{
+        "Normal|Report Documentation",  "Normal|Main Report", "Normal|",          "Normal|",
+        "Normal|" /* the page break */, "Heading1|Sales.rpt", "Heading2|Sections"};
     EXPECT_EQ(doc.paragraphs, expected);
+}
+
+// Label-value lines: level 2 keeps the style's own indent; level 1 is 36 points in, 3 is 108.
+TEST_F(DocxWriterTest, LabelValueLinesAreIndentedByTheirLevel) {
+    tvdocx::Document document;
+    DocumentTemplate profile = TemplateStore::GetDefaultTemplate();
+    DocumentSetup(document, profile, options_).SetupNewDocument(path("Sales.rpt"), "Sales.rpt");
+    DocxLineSink sink(document, profile, options_);
+    for (qint32 level : {1, 2, 3})
+        sink.WriteDetails(LineRole::Detail, LineKind::LabelValue,
+                          QStringLiteral("Label%1").arg(level), "v", level);
+    ASSERT_TRUE(document.save(path("word/Sales.docx")));
+    const SavedDocument doc(path("word/Sales.docx"));
+    EXPECT_EQ(doc.paragraphs.mid(0, 3),
+              QStringList({"TVPropertyTitleStyle|Label1 v", "TVPropertyTitleStyle|Label2 v",
+                           "TVPropertyTitleStyle|Label3 v"}));
     EXPECT_EQ(doc.indents.mid(0, 3), QStringList({"720", "", "2160"}));
 }
 
@@ -688,9 +695,8 @@ TEST_F(DocxWriterTest, LayoutPictureFitsItsSectionsToTheSurface) {
             "<Report leftMargin=\"720\" rightMargin=\"720\"><Database/><ExportOptions/><Areas>"
             "<Area kind=\"1\"><Sections>" +
             sections + "</Sections></Area></Areas></Report>");
-        LayoutPicture(options_.SettingFont.FontName, options_.ShowHiddenSections)
-            .MakeReport(*report, 0, path("temp0.bmp"));
-        return QImage(path("temp0.bmp"), "BMP");
+        return LayoutPicture(options_.SettingFont.FontName, options_.ShowHiddenSections)
+            .DrawReport(*report, 0);
     };
     const QByteArray twoSections =
         "<Section minimumHeight=\"1000\" backColor=\"255\"/>"
@@ -899,31 +905,24 @@ TEST_F(DocxWriterTest, ExtractWithTheLayoutWritesNothingIntoTheProgramFolder) {
     EXPECT_EQ(SavedDocument(path("word/everything.docx")).pictures, 1);
 }
 
-// The layout pictures, made on a worker thread while the body is written, give the same package
-// as pictures made in place, each where its report's body starts: a report with subreports, so
-// that several pictures are in flight and must keep their order.
-TEST_F(DocxWriterTest, PicturesMadeAsideGiveTheSamePackageAsPicturesMadeInPlace) {
+// Each body of a report with subreports starts with its own layout picture.
+TEST_F(DocxWriterTest, EveryReportAndSubreportGetsItsLayoutPicture) {
     options_.ShowLayout = 1;
-    const Clock::Fixed clock(QDateTime(QDate(2026, 3, 4), QTime(17, 5, 9)));
     const auto report = std::make_unique<tvReport>();
     report->init(sampleReport(QStringLiteral("objects.rpt")), 0, 0);
     ASSERT_GT(report->subReports.Count(), 0);
-    const auto parts = [&](bool aside) {
-        DocxWriter writer(options_, log_, reporter_);
-        writer.setPicturesAside(aside);
-        const QString name = QStringLiteral("objects.rpt");
-        QString error;
-        EXPECT_TRUE(writer.init(name, path("word/"), path(name), {}, &error) &&
-                    writer.WriteReport(*report, name, &error))
-            << error.toStdString();
-        writer.closeDocument();
-        return tvdocx::readPackage(path("word/objects.docx")).value_or(tvdocx::PackageParts());
-    };
-    const tvdocx::PackageParts inPlace = parts(false);
-    EXPECT_EQ(std::count_if(inPlace.begin(), inPlace.end(),
+    DocxWriter writer(options_, log_, reporter_);
+    const QString name = QStringLiteral("objects.rpt");
+    QString error;
+    EXPECT_TRUE(writer.init(name, path("word/"), path(name), {}, &error) &&
+                writer.writeReport(*report, name, &error))
+        << error.toStdString();
+    writer.closeDocument();
+    const tvdocx::PackageParts parts =
+        tvdocx::readPackage(path("word/objects.docx")).value_or(tvdocx::PackageParts());
+    EXPECT_EQ(std::count_if(parts.begin(), parts.end(),
                             [](const auto& part) { return part.first.endsWith(u".png"); }),
               report->subReports.Count() + 1);
-    EXPECT_EQ(parts(true), inPlace);
 }
 
 TEST(WordColor, NamesAreExactAndAnEmptyNameBecomesBlack) {

@@ -2,13 +2,13 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <memory>
 
 #include "ExtractOptions.h"
 #include "LayoutPicture.h"
+#include "PngImage.h"
 #include "TestSupport.h"
 
 using namespace tav::core;
@@ -203,17 +203,15 @@ TEST_F(LayoutPictureTest, SectionsOfTheLargestHeightsFitThePicture) {
 }
 
 // Tagged with the resolution it is drawn at, also without Qt's graphical application (whose
-// absence would leave Qt's own default of 100 dots per inch), and also in its file.
+// absence would leave Qt's own default of 100 dots per inch), and also in the PNG file that the
+// document stores.
 TEST(LayoutPictureResolution, IsNinetySixDotsPerInch) {
     const auto report = reportOf("<Section minimumHeight=\"1440\" backColor=\"-1\"/>");
     const int dotsPerMeter = 3780;  // 96 dots per inch
     const QImage drawn = LayoutPicture(QString(), false).DrawReport(*report, 0);
     EXPECT_EQ(drawn.dotsPerMeterX(), dotsPerMeter);
     EXPECT_EQ(drawn.dotsPerMeterY(), dotsPerMeter);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("temp0.bmp"));
-    LayoutPicture(QString(), false).MakeReport(*report, 0, file);
-    const QImage saved(file, "BMP");
+    const QImage saved = QImage::fromData(tvdocx::pngOf(drawn), "PNG");
     EXPECT_EQ(saved.dotsPerMeterX(), dotsPerMeter);
     EXPECT_EQ(saved.dotsPerMeterY(), dotsPerMeter);
 }

@@ -694,13 +694,11 @@ TEST_F(ReportDiffTest, AFailedOpenKeepsTheComparisonHeld) {
     const QString list = sampleReport(QStringLiteral("list.rpt"));
     ASSERT_TRUE(diff_.open(grouped, list));
     const QStringList before = summary(compared(diff_, false));
-    const tvReport* left = diff_.leftReport();
 
     QString error;
     EXPECT_FALSE(diff_.open(list, QStringLiteral("/no/such.rpt"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(diff_.currentReportName(), QStringLiteral("/no/such.rpt"));
-    EXPECT_EQ(diff_.leftReport(), left);
     EXPECT_EQ(diff_.leftPath(), grouped);
     EXPECT_EQ(diff_.rightPath(), list);
     // Comparing again gives the same lines: the counters start afresh.

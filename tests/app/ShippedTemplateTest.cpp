@@ -63,11 +63,11 @@ protected:
         const auto report = loadReport(design.readAll(), path(name));
         auto writer = std::make_shared<DocxWriter>(options_, log_, reporter_);
         const bool written = writer->init(name, dir_.path() + u'/', path(name), profileName) &&
-                             writer->WriteReport(*report, name);
+                             writer->writeReport(*report, name);
         writer->closeDocument();
         // Every part of every document written here parses, whatever the test looks at.
         if (written) {
-            EXPECT_EQ(packageFault(writer->documentPath()), QString());
+            EXPECT_EQ(packageFault(path(QStringLiteral("list.docx"))), QString());
         }
         return written ? writer : nullptr;
     }
@@ -89,7 +89,7 @@ TEST_F(ShippedTemplate, DefaultProfileGivesTheClassicDocumentWithoutAMessage) {
     EXPECT_EQ(writer->profile().templateName, QStringLiteral("Classic"));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
 
-    const auto parts = tvdocx::readPackage(writer->documentPath());
+    const auto parts = tvdocx::readPackage(path(QStringLiteral("list.docx")));
     ASSERT_TRUE(parts);
     // The template's title page, its fields filled with the report's values, comes first; the
     // report's headings follow in the template's heading styles.
@@ -125,7 +125,7 @@ TEST_F(ShippedTemplate, AnUnknownProfileGivesOneMessageAndTheShippedTemplate) {
     ASSERT_TRUE(writer);
     ASSERT_EQ(messages_.size(), 1) << messages_.join(u'\n').toStdString();
     EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Selected Profile not found")));
-    const auto parts = tvdocx::readPackage(writer->documentPath());
+    const auto parts = tvdocx::readPackage(path(QStringLiteral("list.docx")));
     ASSERT_TRUE(parts);
     EXPECT_EQ(paragraphsOf(parts->at(QStringLiteral("word/document.xml"))).value(0),
               QStringLiteral("Title|Report Documentation"));

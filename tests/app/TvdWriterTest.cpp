@@ -75,7 +75,7 @@ protected:
             return false;
         }
         lastReason_.clear();
-        const bool written = writer->WriteReport(report, QStringLiteral("Sales.rpt"), &lastReason_);
+        const bool written = writer->writeReport(report, QStringLiteral("Sales.rpt"), &lastReason_);
         writer->cleanUp();
         return written;
     }

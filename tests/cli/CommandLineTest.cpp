@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <ftw.h>
 #include <gtest/gtest.h>
 #include <quazip.h>
 #include <quazipfile.h>
@@ -106,14 +105,7 @@ QVariantList firstRow(const QString& file, const QString& sql) {
 class Workspace {
 public:
     Workspace() { create(); }
-    // Removed by the names' bytes: Qt can neither list nor remove a name that is not valid text,
-    // and a workspace leaves nothing behind.
-    ~Workspace() {
-        ::nftw(
-            QFile::encodeName(dir_.path()).constData(),
-            [](const char* name, const struct stat*, int, FTW*) { return ::remove(name); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
+    ~Workspace() { removeRunFolder(dir_.path()); }
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 
@@ -122,10 +114,10 @@ public:
 
     // Runs the program as a scheduled job would: without any display. A run that takes longer
     // than `timeoutMs` fails.
-    Outcome run(QStringList arguments, const QString& program = kProgram,
-                int timeoutMs = 60000) const {
+    Outcome run(QStringList arguments, const QString& program = kProgram, int timeoutMs = 60000,
+                RunAs runAs = RunAs::Caller) const {
         arguments.replaceInStrings(QStringLiteral("%T"), dir_.path());
-        return runWithoutDisplay(program, arguments, path("config"), dir_.path(), timeoutMs);
+        return runWithoutDisplay(program, arguments, path("config"), dir_.path(), timeoutMs, runAs);
     }
 
     // Extract writes the database too.
@@ -741,8 +733,7 @@ TEST(CommandLine, APathHoldingANulIsNamedAndNothingOfQtReachesStandardError) {
 // in a user namespace of its own, where what another user owns is beyond root's rights.
 TEST(CommandLine, AListOrFolderThatCannotBeReadIsNamedWithItsCause) {
     const bool root = ::geteuid() == 0;
-    if (root && QProcess::execute(QStringLiteral("unshare"), {"-r", "true"}) != 0)
-        GTEST_SKIP() << "no user namespace can be made here";
+    if (root && !userNamespacesWork()) GTEST_SKIP() << "no user namespace can be made here";
     const struct {
         QStringList arguments;
         const char* unreadable;  // taken from its user
@@ -759,19 +750,15 @@ TEST(CommandLine, AListOrFolderThatCannotBeReadIsNamedWithItsCause) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         const Workspace workspace;
-        QStringList arguments = c.arguments;
-        QString program = kProgram;
         if (c.unreadable) {
             const QByteArray path = QFile::encodeName(workspace.path(c.unreadable));
             ASSERT_EQ(::chmod(path.constData(), 0), 0);
             if (root) {
                 ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
-                arguments.prepend(kProgram);
-                arguments.prepend(QStringLiteral("-r"));
-                program = QStringLiteral("unshare");
             }
         }
-        const Outcome outcome = workspace.run(arguments, program);
+        const Outcome outcome = workspace.run(c.arguments, kProgram, 60000,
+                                              c.unreadable ? RunAs::OrdinaryUser : RunAs::Caller);
         if (c.unreadable)
             ::chmod(QFile::encodeName(workspace.path(c.unreadable)).constData(), 0700);
         EXPECT_EQ(outcome.exitStatus, 1);

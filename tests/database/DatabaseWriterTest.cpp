@@ -84,7 +84,7 @@ protected:
     bool write(tvReport& report, DatabaseSession* session = nullptr) {
         const auto writer = session ? std::make_unique<DatabaseWriter>(owner_, *session)
                                     : std::make_unique<DatabaseWriter>(owner_, log_, reporter_);
-        return writer->WriteReport(report, QStringLiteral("sample.rpt"), path(),
+        return writer->writeReport(report, QStringLiteral("sample.rpt"), path(),
                                    report.reportFileName);
     }
 
@@ -394,7 +394,7 @@ TEST_F(DatabaseWriterTest, AFailureInMidReportLeavesTheEarlierCopy) {
     DatabaseWriter writer(owner_, log_, reporter_);
     QString error;
     EXPECT_FALSE(
-        writer.WriteReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error));
+        writer.writeReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error));
     EXPECT_EQ(dumpRows(), before);
     EXPECT_TRUE(error.contains(QStringLiteral("no areas today")));
     EXPECT_TRUE(runLog().contains(QStringLiteral("Database update failed: ")));
@@ -478,7 +478,7 @@ TEST_F(DatabaseWriterTest, TwoSessionsKeepTheirReportsApart) {
     ASSERT_TRUE(write(*report, &first));
     ASSERT_TRUE(
         DatabaseWriter(owner_, second)
-            .WriteReport(*report, QStringLiteral("sample.rpt"), other, report->reportFileName));
+            .writeReport(*report, QStringLiteral("sample.rpt"), other, report->reportFileName));
     EXPECT_TRUE(second.endGrouping());
     EXPECT_EQ(count(QStringLiteral("Reports")), 0);  // the first run's rows wait still
     {
@@ -504,7 +504,7 @@ TEST_F(DatabaseWriterTest, ARunLogThatCannotBeWrittenFailsTheReportWithItsReason
     RunLog lost(folder);
     DatabaseWriter writer(owner_, lost, reporter_);
     QString error;
-    EXPECT_FALSE(writer.WriteReport(*report, QStringLiteral("other.rpt"), path(),
+    EXPECT_FALSE(writer.writeReport(*report, QStringLiteral("other.rpt"), path(),
                                     QStringLiteral("other.rpt"), &error));
     EXPECT_EQ(error, QStringLiteral("Unable to create the folder ") + folder + ": Not a directory");
     EXPECT_EQ(count(QStringLiteral("Reports")), 1);
@@ -896,7 +896,7 @@ TEST_F(DatabaseWriterTest, AReportReachedThroughALinkIsNamedAfterItsTarget) {
     report.init(link, 0, 0);
     ASSERT_TRUE(
         DatabaseWriter(owner_, log_, reporter_)
-            .WriteReport(report, QStringLiteral("Link.rpt"), path(), report.reportFileName));
+            .writeReport(report, QStringLiteral("Link.rpt"), path(), report.reportFileName));
     EXPECT_EQ(column(QStringLiteral("SELECT ReportName || '|' || ReportFileName FROM Reports")),
               QStringList{QStringLiteral("Target.rpt|") + QFileInfo(target).canonicalFilePath()});
 }
@@ -939,7 +939,7 @@ TEST_F(DatabaseWriterTest, AnEmptyOrBrokenFileIsANewDatabaseOrAReasonGiven) {
         DatabaseWriter writer(owner_, log_, reporter_);
         QString error;
         EXPECT_EQ(
-            writer.WriteReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error),
+            writer.writeReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error),
             c.written);
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
         EXPECT_TRUE(backups().isEmpty());
@@ -986,7 +986,7 @@ TEST_F(DatabaseWriterTest, APipeAtTheJournalsNameEndsTheNextReportNamed) {
     DatabaseWriter writer(owner_, session);
     QString error;
     EXPECT_FALSE(
-        writer.WriteReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error));
+        writer.writeReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error));
     EXPECT_TRUE(error.contains(journal + QStringLiteral(" is not a regular file")))
         << error.toStdString();
     ASSERT_TRUE(QFile::remove(journal));
@@ -1192,7 +1192,7 @@ TEST_F(DatabaseWriterTest, AFileOfALaterVersionTakesWhatItsSchemaHolds) {
         DatabaseWriter writer(owner_, log_, reporter_);
         QString error;
         EXPECT_EQ(
-            writer.WriteReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error),
+            writer.writeReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error),
             !printerDropped);
         if (printerDropped) {
             EXPECT_TRUE(error.contains(QLatin1String("is of version 5.0"))) << error.toStdString();
@@ -1224,7 +1224,7 @@ TEST_F(DatabaseWriterTest, DamageMetWhileWritingIsNamed) {
     DatabaseWriter writer(owner_, log_, reporter_);
     QString error;
     EXPECT_FALSE(
-        writer.WriteReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error));
+        writer.writeReport(*report, QStringLiteral("sample.rpt"), path(), QString(), &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("The database file ") + path() +
                                  QStringLiteral(" is damaged (")))
         << error.toStdString();

@@ -24,7 +24,7 @@ namespace {
 // What the writer doubles did, one entry a call, and the call that is to fail.
 struct WriterScript {
     QStringList journal;
-    QString failAt;   // "text.init", "word.WriteReport", ...: that call answers false
+    QString failAt;   // "text.init", "word.writeReport", ...: that call answers false
     QString throwAt;  // that call throws, as a runtime failure would
     const tvReport* lastReport = nullptr;
 
@@ -50,8 +50,8 @@ public:
         return script_.call(QStringLiteral("text.init"),
                             QStringList{fileName, folder, path}.join(u' '), error);
     }
-    bool WriteReport(const tvReport& report, const QString& fileName, QString* error) override {
-        return script_.write(QStringLiteral("text.WriteReport"), report, fileName, error);
+    bool writeReport(const tvReport& report, const QString& fileName, QString* error) override {
+        return script_.write(QStringLiteral("text.writeReport"), report, fileName, error);
     }
     void cleanUp() override { script_.call(QStringLiteral("text.cleanUp"), QString()); }
 
@@ -67,8 +67,8 @@ public:
         return script_.call(QStringLiteral("word.init"),
                             QStringList{fileName, folder, path, templateName}.join(u' '), error);
     }
-    bool WriteReport(const tvReport& report, const QString& fileName, QString* error) override {
-        return script_.write(QStringLiteral("word.WriteReport"), report, fileName, error);
+    bool writeReport(const tvReport& report, const QString& fileName, QString* error) override {
+        return script_.write(QStringLiteral("word.writeReport"), report, fileName, error);
     }
     void closeDocument() override { script_.call(QStringLiteral("word.closeDocument"), QString()); }
 
@@ -80,14 +80,14 @@ private:
 class DatabaseDouble final : public ExtractDatabaseWriter {
 public:
     DatabaseDouble(WriterScript& script, RunLog& log) : script_(script), log_(log) {}
-    bool WriteReport(const tvReport& report, const QString& fileName, const QString& database,
+    bool writeReport(const tvReport& report, const QString& fileName, const QString& database,
                      const QString& path, QString* error) override {
         if (!log_.write(fileName + QStringLiteral(" - tables"), error) ||
             !log_.write(fileName + QStringLiteral(" - objects"), error)) {
             return false;
         }
         script_.lastReport = &report;
-        return script_.call(QStringLiteral("db.WriteReport"),
+        return script_.call(QStringLiteral("db.writeReport"),
                             QStringList{fileName, database, path}.join(u' '), error);
     }
 
@@ -167,12 +167,12 @@ TEST_F(Extract, HandsTheLoadedModelToEachEnabledWriterInOrder) {
     EXPECT_EQ(script_.journal,
               (QStringList{
                   "text.init Sales.rpt " + path("text/") + u' ' + sales,
-                  "text.WriteReport Sales.rpt" + title,
+                  "text.writeReport Sales.rpt" + title,
                   "text.cleanUp ",
                   "word.init Sales.rpt " + path("word/") + u' ' + sales + " Classic",
-                  "word.WriteReport Sales.rpt" + title,
+                  "word.writeReport Sales.rpt" + title,
                   "word.closeDocument ",
-                  "db.WriteReport Sales.rpt " + path("db/tv.db") + u' ' + sales,
+                  "db.writeReport Sales.rpt " + path("db/tv.db") + u' ' + sales,
               }));
     EXPECT_TRUE(messages_.isEmpty());
 }
@@ -185,10 +185,10 @@ TEST_F(Extract, RunsOnlyTheWritersThatTheSettingsSwitchOn) {
     };
     const Case cases[] = {
         {0, 0, 0, {}},
-        {1, 0, 0, {"text.init", "text.WriteReport", "text.cleanUp"}},
-        {0, 1, 0, {"word.init", "word.WriteReport", "word.closeDocument"}},
-        {0, 0, 1, {"db.WriteReport"}},
-        {-1, 0, -1, {"text.init", "text.WriteReport", "text.cleanUp", "db.WriteReport"}},
+        {1, 0, 0, {"text.init", "text.writeReport", "text.cleanUp"}},
+        {0, 1, 0, {"word.init", "word.writeReport", "word.closeDocument"}},
+        {0, 0, 1, {"db.writeReport"}},
+        {-1, 0, -1, {"text.init", "text.writeReport", "text.cleanUp", "db.writeReport"}},
     };
     const QString sales = report(QStringLiteral("Sales.rpt"));
     for (const Case& c : cases) {
@@ -209,23 +209,23 @@ TEST_F(Extract, AFailingWriterEndsItsOwnOutputAloneAndSaysWhy) {
         QStringList calls;
         const char* message;
     };
-    const QStringList text{"text.init", "text.WriteReport", "text.cleanUp"};
-    const QStringList word{"word.init", "word.WriteReport", "word.closeDocument"};
-    const QStringList db{"db.WriteReport"};
+    const QStringList text{"text.init", "text.writeReport", "text.cleanUp"};
+    const QStringList word{"word.init", "word.writeReport", "word.closeDocument"};
+    const QStringList db{"db.writeReport"};
     const Case cases[] = {
         {"text.init", "", QStringList{"text.init", "text.cleanUp"} + word + db,
          "Unable to write the text file of Report: Sales.rpt (refused text.init)"},
-        {"text.WriteReport", "", text + word + db,
-         "Unable to write the text file of Report: Sales.rpt (refused text.WriteReport)"},
-        {"", "text.WriteReport", QStringList{"text.init", "text.WriteReport"} + word + db,
+        {"text.writeReport", "", text + word + db,
+         "Unable to write the text file of Report: Sales.rpt (refused text.writeReport)"},
+        {"", "text.writeReport", QStringList{"text.init", "text.writeReport"} + word + db,
          "Unable to write the text file of Report: Sales.rpt (the writer broke down)"},
         {"word.init", "", text + QStringList{"word.init"} + db,
          "Unable to write the document of Report: Sales.rpt (refused word.init)"},
-        {"", "word.WriteReport", text + QStringList{"word.init", "word.WriteReport"} + db,
+        {"", "word.writeReport", text + QStringList{"word.init", "word.writeReport"} + db,
          "Unable to write the document of Report: Sales.rpt (the writer broke down)"},
-        {"db.WriteReport", "", text + word + db,
-         "Unable to write the database rows of Report: Sales.rpt (refused db.WriteReport)"},
-        {"", "db.WriteReport", text + word + db,
+        {"db.writeReport", "", text + word + db,
+         "Unable to write the database rows of Report: Sales.rpt (refused db.writeReport)"},
+        {"", "db.writeReport", text + word + db,
          "Unable to write the database rows of Report: Sales.rpt (the writer broke down)"},
     };
     outputs(1, 1, 1);
@@ -249,7 +249,7 @@ TEST_F(Extract, AFailingWriterEndsItsOwnOutputAloneAndSaysWhy) {
 // gives no reason is said to give none.
 TEST_F(Extract, EveryFailedOutputOfAReportIsNamed) {
     outputs(1, 0, 1);
-    script_.throwAt = QStringLiteral("db.WriteReport");
+    script_.throwAt = QStringLiteral("db.writeReport");
     script_.failAt = QStringLiteral("text.init");
     EXPECT_FALSE(
         driver().ExtractReport(report(QStringLiteral("Sales.rpt")), QStringLiteral("Sales.rpt")));
@@ -264,7 +264,7 @@ TEST_F(Extract, EveryFailedOutputOfAReportIsNamed) {
             bool init(const QString&, const QString&, const QString&, QString*) override {
                 return false;
             }
-            bool WriteReport(const tvReport&, const QString&, QString*) override { return false; }
+            bool writeReport(const tvReport&, const QString&, QString*) override { return false; }
             void cleanUp() override {}
         };
         return std::make_unique<Silent>();
@@ -285,7 +285,7 @@ TEST_F(Extract, AReportThatCannotBeOpenedReachesNoWriterAndTheListGoesOn) {
                                           ": No such file or directory)",
                                       "Unable to open Report: real-01.rpt (" + real +
                                           ": the compound file holds no report design)"}));
-    EXPECT_EQ(calls(), (QStringList{"text.init", "text.WriteReport", "text.cleanUp"}));
+    EXPECT_EQ(calls(), (QStringList{"text.init", "text.writeReport", "text.cleanUp"}));
 }
 
 TEST_F(Extract, ResultListNamesTheOutputsOfEveryReportOnceAtTheEnd) {

@@ -197,7 +197,7 @@ TEST_F(ReportOwnerWindow, AddsRenamesAndDeletesOwners) {
     report.init(sampleReport(QStringLiteral("fields.rpt")), 0, 0);
     ASSERT_TRUE(
         DatabaseWriter(QStringLiteral("admin"), log, reporter)
-            .WriteReport(report, QStringLiteral("fields.rpt"), path, report.reportFileName));
+            .writeReport(report, QStringLiteral("fields.rpt"), path, report.reportFileName));
     messages.clear();
     select(*ownerList(window), QStringLiteral("Admin"));
     window.deleteOwner();

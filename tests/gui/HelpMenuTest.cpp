@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "AboutDialog.h"
+#include "UpdateNoticeDialog.h"
 #include "GuiSeams.h"
 #include "GuiTestSupport.h"
 #include "HelpMenu.h"
@@ -314,9 +315,9 @@ TEST_F(AboutAndUpdate, OnlyAVersionCountsAndLongAnswersAreLeftUnread) {
         {"a chunked newer version",
          {"200 OK", "4.1", false, "", false, false, true},
          UpdateCheck::UpdateAvailable},
-        {"10 MB of digits", {"200 OK", QByteArray(10 << 20, '4'), true}, UpdateCheck::Failed},
-        {"10 MB of digits, chunked",
-         {"200 OK", QByteArray(10 << 20, '4'), false, "", false, false, true},
+        {"64 MB of digits", {"200 OK", QByteArray(64 << 20, '4'), true}, UpdateCheck::Failed},
+        {"64 MB of digits, chunked",
+         {"200 OK", QByteArray(64 << 20, '4'), false, "", false, false, true},
          UpdateCheck::Failed},
     };
     const QString address = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
@@ -325,9 +326,10 @@ TEST_F(AboutAndUpdate, OnlyAVersionCountsAndLongAnswersAreLeftUnread) {
         server.answer = c.answer;
         server.sent = 0;
         EXPECT_EQ(UpdateCheck::wait(address, "4.0.0"), c.expected);
-        // The socket buffers of the system take more than 64 KB, as much as a few megabytes on a
-        // busy machine, but far from 10 MB.
-        EXPECT_LT(server.sent, 4 << 20);
+        // The socket buffers of the system take more than 64 KB: the sender's up to 4 MB, the
+        // receiver's, grown by the system while the data flows, up to 32 MB. Far from 64 MB all
+        // the same.
+        EXPECT_LT(server.sent, 40 << 20);
     }
 }
 

@@ -74,7 +74,7 @@ protected:
             report.init(sampleReport(QLatin1String(name)), 0, 0);
             ASSERT_TRUE(
                 DatabaseWriter(owner, log_, reporter_)
-                    .WriteReport(report, QLatin1String(name), database(), report.reportFileName));
+                    .writeReport(report, QLatin1String(name), database(), report.reportFileName));
         }
     }
 

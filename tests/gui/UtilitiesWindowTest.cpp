@@ -359,7 +359,7 @@ TEST_F(UtilityWindow, StatusWindowMirrorsItsTextInTheStatusBar) {
     EXPECT_EQ(statusWindowText(), text);
     EXPECT_EQ(window->statusText(), text);
     QString ended = text;
-    window->findChild<StatusWindow*>()->UpdateStatus(false, ended);
+    window->findChild<StatusWindow*>()->updateStatus(false, ended);
     EXPECT_TRUE(ended.isEmpty());
     EXPECT_TRUE(statusWindowText().isEmpty());
     window->reporter()->workStatus(false, text);
@@ -969,7 +969,7 @@ TEST(StatusWindowShowing, IsPaintedWithItsTextBeforeTheWorkGoesOn) {
     StatusWindow status;
     qApp->installEventFilter(&windowSystem);
     QString text = QStringLiteral("Creating new Tavrin database");
-    status.UpdateStatus(true, text);
+    status.updateStatus(true, text);
     qApp->removeEventFilter(&windowSystem);
     EXPECT_TRUE(windowSystem.delayed);
     EXPECT_TRUE(windowSystem.painted.contains(text)) << windowSystem.painted.size();
@@ -980,14 +980,14 @@ TEST(StatusWindowShowing, IsPaintedWithItsTextBeforeTheWorkGoesOn) {
 TEST(StatusWindowShowing, IsGoneBeforeTheWorkGoesOn) {
     StatusWindow status;
     QString text = QStringLiteral("Creating new Tavrin database");
-    status.UpdateStatus(true, text);
+    status.updateStatus(true, text);
     ASSERT_TRUE(status.isVisible());
     bool carriedOut = false;  // a request to the window system, waiting for the loop
     QObject windowSystem;
     QMetaObject::invokeMethod(
         &windowSystem, [&] { carriedOut = true; }, Qt::QueuedConnection);
     QString none;
-    status.UpdateStatus(false, none);
+    status.updateStatus(false, none);
     EXPECT_FALSE(status.isVisible());
     EXPECT_TRUE(carriedOut);
     EXPECT_TRUE(control<QLabel>(status, "lblDetails")->text().isEmpty());

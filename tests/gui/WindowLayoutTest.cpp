@@ -538,7 +538,7 @@ TEST_F(WindowLayout, EveryWindowLiesOnTheScreenWithItsButtonsInReach) {
         QApplication::processEvents();
     }
     QString text = QStringLiteral("Creating new Tavrin database");
-    main.findChild<StatusWindow*>()->UpdateStatus(true, text);
+    main.findChild<StatusWindow*>()->updateStatus(true, text);
     QApplication::processEvents();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     for (const char* name : {"TVUtility", "TV020", "TVTemplates", "TVRptOwner", "TVHelp", "TVAbout",

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <ftw.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -28,13 +32,34 @@ inline void startWithoutDisplay(QProcess& process, const QString& program,
     process.start(program, arguments);
 }
 
-// Runs `program` as startWithoutDisplay() starts it. A run that does not end normally within
-// `timeoutMs` fails the test.
+// Whom a run's permissions bind.
+enum class RunAs {
+    Caller,
+    // A user whom the files of another user (65534) bind by their bits for others: the caller
+    // where it is an ordinary user; where it is root, which ignores permissions, root in a user
+    // namespace of its own (`unshare -r`), where another user's files are beyond its rights.
+    OrdinaryUser,
+};
+
+// Whether root can run as RunAs::OrdinaryUser here: the system lets it make a user namespace.
+inline bool userNamespacesWork() {
+    static const bool work = QProcess::execute(QStringLiteral("unshare"), {"-r", "true"}) == 0;
+    return work;
+}
+
+// Runs `program` as startWithoutDisplay() starts it, as `runAs` says. A run that does not end
+// normally within `timeoutMs` fails the test.
 inline Outcome runWithoutDisplay(const QString& program, const QStringList& arguments,
                                  const QString& configFolder, const QString& workingFolder,
-                                 int timeoutMs = 60000) {
+                                 int timeoutMs = 60000, RunAs runAs = RunAs::Caller) {
     QProcess process;
-    startWithoutDisplay(process, program, arguments, configFolder, workingFolder);
+    if (runAs == RunAs::OrdinaryUser && ::geteuid() == 0) {
+        startWithoutDisplay(process, QStringLiteral("unshare"),
+                            QStringList{QStringLiteral("-r"), program} + arguments, configFolder,
+                            workingFolder);
+    } else {
+        startWithoutDisplay(process, program, arguments, configFolder, workingFolder);
+    }
     Outcome result;
     if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
@@ -47,4 +72,22 @@ inline Outcome runWithoutDisplay(const QString& program, const QStringList& argu
     if (result.errorLines.last().isEmpty()) result.errorLines.removeLast();
     result.output = QString::fromUtf8(process.readAllStandardOutput());
     return result;
+}
+
+// Removes the folder a test ran the program in, by the names' bytes: Qt can neither list nor
+// remove a name that is not valid text, and a run's folder leaves nothing behind. Each folder
+// below it is made searchable and writable again first, whatever the test took from it.
+inline void removeRunFolder(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    ::nftw(
+        name.constData(),
+        [](const char* entry, const struct stat* info, int, FTW*) {
+            if (S_ISDIR(info->st_mode)) ::chmod(entry, 0700);
+            return 0;
+        },
+        16, FTW_PHYS);
+    ::nftw(
+        name.constData(),
+        [](const char* entry, const struct stat*, int, FTW*) { return ::remove(entry); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
