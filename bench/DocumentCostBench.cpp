@@ -53,15 +53,11 @@ static void BM_OutputCostPerReport(benchmark::State& state) {
     QTemporaryDir dir;
     const QString reports = dir.filePath(QStringLiteral("reports/"));
     const QString empty = dir.filePath(QStringLiteral("empty/"));
-    QDir().mkpath(reports);
     QDir().mkpath(empty);
-    const QString sample = QStringLiteral(TAV_SAMPLES "/objects.rpt");
-    for (int i = 0; i < kCopies; ++i)
-        if (!QFile::copy(sample,
-                         reports + QStringLiteral("objects%1.rpt").arg(i, 3, 10, QChar(u'0')))) {
-            state.SkipWithError("the sample report cannot be copied");
-            return;
-        }
+    if (!copySample("objects.rpt", reports, kCopies)) {
+        state.SkipWithError("the sample report cannot be copied");
+        return;
+    }
     std::vector<ProgramRuns> runs;
     for (const Output& output : outputs)
         runs.push_back(

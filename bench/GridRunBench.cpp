@@ -20,13 +20,10 @@ static void BM_GridRunAgainstExtract(benchmark::State& state) {
     const QByteArray utility = state.range(1) == 0 ? "xref" : "survey";
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("reports/"));
-    QDir().mkpath(folder);
-    for (qsizetype i = 0; i < reports; ++i)
-        if (!QFile::copy(QStringLiteral(TAV_SAMPLES "/objects.rpt"),
-                         folder + QStringLiteral("objects-%1.rpt").arg(i))) {
-            state.SkipWithError("the reports cannot be copied");
-            return;
-        }
+    if (!copySample("objects.rpt", folder, reports)) {
+        state.SkipWithError("the reports cannot be copied");
+        return;
+    }
     const ProgramRuns runs(dir.filePath(QStringLiteral("config")));
     runs.sendOutputsTo(dir.filePath(QStringLiteral("out/")));
     const QList<QByteArray> extract{"-E", QFile::encodeName(folder)};

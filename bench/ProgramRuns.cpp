@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <chrono>
@@ -37,6 +38,18 @@ void ProgramRuns::onlyLoad(const QString& folder) const {
     QSettings settings(settingsFile(), QSettings::IniFormat);
     for (const char* output : {"CreateTVDFile", "CreateWordDocument", "UpdateDB"})
         settings.setValue(QStringLiteral("Extract/") + QLatin1String(output), 0);
+}
+
+bool copySample(const char* sample, const QString& folder, qsizetype count) {
+    const QString name = QString::fromLatin1(sample);
+    const QString stem = name.chopped(4);
+    if (!QDir().mkpath(folder)) return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString copy =
+            QDir(folder).filePath(QStringLiteral("%1%2.rpt").arg(stem).arg(i, 3, 10, QChar(u'0')));
+        if (!QFile::copy(QStringLiteral(TAV_SAMPLES "/") + name, copy)) return false;
+    }
+    return true;
 }
 
 QByteArray measuredProgram() {

@@ -37,6 +37,11 @@ private:
     QList<QByteArray> environment_;
 };
 
+// Fills `folder` (made where missing) with `count` copies of the sample report named `sample`
+// ("objects.rpt"), named after it and numbered with three digits at least, so that their name
+// order is their number order. False when a copy cannot be made.
+bool copySample(const char* sample, const QString& folder, qsizetype count);
+
 // The program measured: this build's, or another build's (an earlier one, say) named by the
 // environment variable TAVBENCH_PROGRAM.
 QByteArray measuredProgram();

@@ -40,13 +40,10 @@ static void BM_TextPathAgainstReference(benchmark::State& state) {
     const bool fresh = state.range(0) == 1;
     QTemporaryDir dir;
     const QString reports = dir.filePath(QStringLiteral("reports/"));
-    QDir().mkpath(reports);
-    for (int i = 0; i < kCopies; ++i)
-        if (!QFile::copy(QStringLiteral(TAV_SAMPLES "/objects.rpt"),
-                         reports + QStringLiteral("objects%1.rpt").arg(i, 3, 10, QChar(u'0')))) {
-            state.SkipWithError("the sample report cannot be copied");
-            return;
-        }
+    if (!copySample("objects.rpt", reports, kCopies)) {
+        state.SkipWithError("the sample report cannot be copied");
+        return;
+    }
     const QByteArray programs[] = {QByteArray(TAVDESK4), qgetenv("TAVBENCH_REFERENCE")};
     const QString outs[] = {dir.filePath(QStringLiteral("out/")),
                             dir.filePath(QStringLiteral("reference-out/"))};

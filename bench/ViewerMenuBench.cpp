@@ -28,13 +28,10 @@ static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("reports/"));
     const QString database = dir.filePath(QStringLiteral("db/"));
-    QDir().mkpath(folder);
-    for (qsizetype i = 0; i < reports; ++i)
-        if (!QFile::copy(QStringLiteral(TAV_SAMPLES "/fields.rpt"),
-                         folder + QStringLiteral("fields-%1.rpt").arg(i))) {
-            state.SkipWithError("the reports cannot be copied");
-            return;
-        }
+    if (!copySample("fields.rpt", folder, reports)) {
+        state.SkipWithError("the reports cannot be copied");
+        return;
+    }
     const ProgramRuns runs(dir.filePath(QStringLiteral("config")));
     runs.sendOutputsTo(database);
     {
