@@ -54,6 +54,12 @@ protected:
             return answerYes;
         };
     }
+    // The database folder is the test's own, and the database output on or off: the owners live
+    // in that database.
+    void useDatabase(bool on) const {
+        programOptions().DBPath = dir.path() + u'/';
+        programOptions().UpdateDB = on ? 1 : 0;
+    }
     // The last message shown, and forgets the rest.
     QString lastMessage() {
         const QString last = messages.isEmpty() ? QString() : messages.last();
@@ -104,8 +110,7 @@ QString accessibleLabel(QWidget* widget) {
 }
 
 TEST_F(ReportOwnerWindow, WithoutTheDatabaseOutputOnlyCloseIsOffered) {
-    programOptions().DBPath = dir.path() + u'/';
-    programOptions().UpdateDB = 0;
+    useDatabase(false);
     ReportOwnersWindow window;
     EXPECT_FALSE(ownerFrame(window)->isEnabled());
     EXPECT_FALSE(unavailableNote(window)->isHidden());
@@ -114,8 +119,7 @@ TEST_F(ReportOwnerWindow, WithoutTheDatabaseOutputOnlyCloseIsOffered) {
 }
 
 TEST_F(ReportOwnerWindow, AddsRenamesAndDeletesOwners) {
-    programOptions().DBPath = dir.path() + u'/';
-    programOptions().UpdateDB = 1;
+    useDatabase(true);
     RecordingReporter reporter;
     const QStringList& statuses = reporter.statuses;
     ReportOwnersWindow window(nullptr, &reporter);
@@ -209,8 +213,7 @@ TEST_F(ReportOwnerWindow, AddsRenamesAndDeletesOwners) {
 // A name longer than the database holds is refused in the window's words, added or renamed, and
 // the editor stays open with the name as typed, for the user to shorten it.
 TEST_F(ReportOwnerWindow, ANameTooLongIsToldAndLeftInTheEditor) {
-    programOptions().DBPath = dir.path() + u'/';
-    programOptions().UpdateDB = 1;
+    useDatabase(true);
     ReportOwnersWindow window;
     window.addOwner();
     ownerEdit(window)->setText(QStringLiteral("Admin"));
@@ -240,12 +243,9 @@ TEST_F(ReportOwnerWindow, ANameTooLongIsToldAndLeftInTheEditor) {
 // A keyboard user adds and renames an owner: the step puts the focus in the editor, and Enter
 // there saves, whatever button had the focus before; the window stays open.
 TEST_F(ReportOwnerWindow, TheKeyboardAddsAndRenamesOwners) {
-    programOptions().DBPath = dir.path() + u'/';
-    programOptions().UpdateDB = 1;
+    useDatabase(true);
     ReportOwnersWindow window;
-    window.show();
-    window.activateWindow();
-    QApplication::processEvents();
+    showActive(window);
     const auto press = [](const char* button) {
         return [button](QWidget& w) {
             auto* pressed = control<QPushButton>(w, button);
@@ -291,12 +291,9 @@ TEST_F(ReportOwnerWindow, TheKeyboardAddsAndRenamesOwners) {
 // to its question, Delete leaves the focus in the owner list, as the other steps do: Enter there
 // must not close the window.
 TEST_F(ReportOwnerWindow, EnterPressesTheDefaultButtonAndDeleteKeepsTheFocusInTheList) {
-    programOptions().DBPath = dir.path() + u'/';
-    programOptions().UpdateDB = 1;
+    useDatabase(true);
     ReportOwnersWindow window;
-    window.show();
-    window.activateWindow();
-    QApplication::processEvents();
+    showActive(window);
     auto* save = control<QPushButton>(window, "cmdRptOwnerSave");
     const auto isDefault = [](QPushButton* button) {
         return button->isDefault() &&
@@ -334,8 +331,7 @@ TEST_F(ReportOwnerWindow, EnterPressesTheDefaultButtonAndDeleteKeepsTheFocusInTh
 
 // A screen reader names each box by its own label, not by the frame around it.
 TEST_F(ReportOwnerWindow, EachBoxIsNamedByItsLabel) {
-    programOptions().DBPath = dir.path() + u'/';
-    programOptions().UpdateDB = 1;
+    useDatabase(true);
     ReportOwnersWindow window;
     window.addOwner();
     EXPECT_EQ(accessibleLabel(ownerEdit(window)),
@@ -536,9 +532,7 @@ TEST_F(TemplateWindow, EachMistakeIsToldForWhatItIs) {
 // the next step (never Cancel or Close), and Enter in a style saves.
 TEST_F(TemplateWindow, TheKeyboardMakesANewProfile) {
     TemplatesWindow window(dir.path());
-    window.show();
-    window.activateWindow();
-    QApplication::processEvents();
+    showActive(window);
     const auto focus = [] { return QApplication::focusWidget(); };
     auto* newTemplate = control<QPushButton>(window, "cmdNewTemplate");
     control<QPushButton>(window, "cmdClose")->setFocus(Qt::TabFocusReason);
@@ -649,8 +643,7 @@ TEST_F(TemplateWindow, AWindowThatGrowsStaysOnTheScreen) {
 
 // Report Owners grows as its editor opens: near the screen's bottom it is moved up to show it.
 TEST_F(ReportOwnerWindow, AWindowThatGrowsStaysOnTheScreen) {
-    programOptions().DBPath = dir.path() + u'/';
-    programOptions().UpdateDB = 1;
+    useDatabase(true);
     const QRect screen(0, 0, 1024, 768);
     guiSeams().screenRoom = [screen](const QWidget*) { return screen; };
     ReportOwnersWindow window;

@@ -401,9 +401,7 @@ TEST_F(AboutAndUpdate, TheAddressesOpenOnOneClick) {
 TEST_F(AboutAndUpdate, TheAddressOpensFromTheKeyboard) {
     const QString server = "http://127.0.0.1:" + QString::number(this->server.serverPort());
     AboutDialog about(&window);
-    about.show();
-    about.activateWindow();
-    QApplication::processEvents();
+    showActive(about);
     EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(about, "cmdOK"));
     for (int press = 0; press < 2; ++press) pressKey(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), control<QLabel>(about, "Label4"));

@@ -71,9 +71,7 @@ TEST(LogonDialog, TabGoesDownTheBoxesFromTheFirstThenToTheButtons) {
     Prompt prompt;
     LogonPrompt& controller = prompt.controller;
     LogonDialog dialog(controller);
-    dialog.show();
-    dialog.activateWindow();
-    QApplication::processEvents();
+    showActive(dialog);
     EXPECT_EQ(QApplication::focusWidget(), control(dialog, "txtServer"));
     EXPECT_EQ(tabOrder(dialog).join(u' ').toStdString(),
               "txtServer txtDatabase txtUserName txtPassword cmdOK cmdCancel");

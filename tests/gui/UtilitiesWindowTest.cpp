@@ -871,9 +871,7 @@ TEST_F(UtilityWindow, TheWindowAUtilityOpensTakesTheFocus) {
 // again.
 TEST_F(UtilityWindow, TheWindowAMenuOpensTakesTheFocus) {
     programOptions().UpdateDB = 1;
-    window->show();
-    window->activateWindow();
-    QApplication::processEvents();
+    showActive(*window);
     const struct {
         const char* action;
         const char* opened;

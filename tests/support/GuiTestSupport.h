@@ -54,6 +54,13 @@ inline QStringList tabOrder(QWidget& window) {
     return order;
 }
 
+// Shows `window` as the active window, as a user's click would, so that the keyboard goes to it.
+inline void showActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+}
+
 // The user presses `key` while `widget` holds the focus: the key goes where the widget leaves it.
 inline void pressKey(QWidget* widget, Qt::Key key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
