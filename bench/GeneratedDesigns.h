@@ -46,7 +46,7 @@ inline QByteArray loadBenchDesign(int fields) {
                      n(fields) +
                      "\" numberOfGroups=\"0\" leftMargin=\"720\" rightMargin=\"720\" "
                      "topMargin=\"720\" bottomMargin=\"720\">\n<Database><Tables><Table "
-                     "name=\"T\" location=\"T\" dllName=\"crdb_odbc.dll\" "
+                     "name=\"T\" location=\"T\" dllName=\"rdb_odbc.dll\" "
                      "databaseType=\"2\"><Fields>\n";
     constexpr int kValueTypes[] = {5, 12, 8, 10, 16, 9};
     for (int c = 0; c < columns; ++c)

@@ -17,13 +17,13 @@ struct LogonReadRule {
 };
 
 constexpr std::array kLogonReadRules = {
-    LogonReadRule{"crdb_odbc.dll", "DSN", "FILEDSN", "Database", nullptr},
-    LogonReadRule{"crdb_ado.dll", "Data Source", nullptr, "Database", "Initial Catalog"},
-    LogonReadRule{"crdb_dao.dll", "System Database Path", nullptr, "Database", nullptr},
-    LogonReadRule{"crdb_oracle.dll", "Server", nullptr, nullptr, nullptr},
-    LogonReadRule{"crdb_p2b*.dll", "Database Path", nullptr, nullptr, nullptr},
-    LogonReadRule{"crdb_p2s*.dll", "Server", nullptr, "Database", nullptr},
-    LogonReadRule{"crdb_query.dll", "Repository Object Name", nullptr, "Description", nullptr},
+    LogonReadRule{"rdb_odbc.dll", "DSN", "FILEDSN", "Database", nullptr},
+    LogonReadRule{"rdb_ado.dll", "Data Source", nullptr, "Database", "Initial Catalog"},
+    LogonReadRule{"rdb_dao.dll", "System Database Path", nullptr, "Database", nullptr},
+    LogonReadRule{"rdb_oracle.dll", "Server", nullptr, nullptr, nullptr},
+    LogonReadRule{"rdb_p2b*.dll", "Database Path", nullptr, nullptr, nullptr},
+    LogonReadRule{"rdb_p2s*.dll", "Server", nullptr, "Database", nullptr},
+    LogonReadRule{"rdb_query.dll", "Repository Object Name", nullptr, "Description", nullptr},
 };
 
 // Which connection properties OK writes the server and database texts into.
@@ -35,12 +35,12 @@ struct LogonWriteRule {
 };
 
 constexpr std::array kLogonWriteRules = {
-    LogonWriteRule{"crdb_odbc.dll", "DSN", "FileDSN", "Database"},
-    LogonWriteRule{"crdb_ado.dll", "Data Source", nullptr, "Initial Catalog"},
-    LogonWriteRule{"crdb_dao.dll", "System Database Path", nullptr, "Database"},
-    LogonWriteRule{"crdb_oracle.dll", "Server", nullptr, nullptr},
-    LogonWriteRule{"crdb_p2b*.dll", "Database Path", nullptr, "Database"},
-    LogonWriteRule{"crdb_p2s*.dll", "Server", nullptr, "Database"},
+    LogonWriteRule{"rdb_odbc.dll", "DSN", "FileDSN", "Database"},
+    LogonWriteRule{"rdb_ado.dll", "Data Source", nullptr, "Initial Catalog"},
+    LogonWriteRule{"rdb_dao.dll", "System Database Path", nullptr, "Database"},
+    LogonWriteRule{"rdb_oracle.dll", "Server", nullptr, nullptr},
+    LogonWriteRule{"rdb_p2b*.dll", "Database Path", nullptr, "Database"},
+    LogonWriteRule{"rdb_p2s*.dll", "Server", nullptr, "Database"},
 };
 
 template <class Rules>
@@ -123,7 +123,7 @@ void LogonPrompt::setVars(rt::Object& crDatabase, const QString& dllName, const 
 
 void LogonPrompt::readServerLabel() {
     const QString dllName = firstTable(*crDatabase_)->text("dllName");
-    lblServer = dllName == u"crdb_odbc.dll" ? QStringLiteral("DSN") : QStringLiteral("Server");
+    lblServer = dllName == u"rdb_odbc.dll" ? QStringLiteral("DSN") : QStringLiteral("Server");
 }
 
 bool LogonPrompt::pressOK() {

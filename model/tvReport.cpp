@@ -208,7 +208,7 @@ QString tvReport::LoadSqlQueryString(rt::Object& crReport, const QString& report
     {
         const auto crTable = crDatabase->collection("Tables")->item(1);
         const tvLogonValues logon = ReadLogonValues(*crTable);
-        if (crTable->text("dllName").toLower() == u"crdb_query.dll") return logon.database;
+        if (crTable->text("dllName").toLower() == u"rdb_query.dll") return logon.database;
     }
     if (connects()) return crReport.text("sqlQueryString");
 

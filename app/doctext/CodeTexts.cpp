@@ -63,7 +63,7 @@ constexpr Entry kDateTimeConversions[] = {
     {0, "Convert to String"}, {1, "Convert to Date"}, {2, "Keep Date and Time"}};
 constexpr Entry kFieldMappings[] = {
     {0, "Auto Field Mapping"}, {1, "Prompt Field Mapping"}, {2, "Event Field Mapping"}};
-constexpr Entry kFormulaSyntaxes[] = {{0, "Crystal Syntax"}, {1, "Basic Syntax"}};
+constexpr Entry kFormulaSyntaxes[] = {{0, "Report Syntax"}, {1, "Basic Syntax"}};
 
 constexpr Entry kObjectKinds[] = {
     {1, "Field Object"},     {2, "Text Object"}, {3, "Line Object"},       {4, "Box Object"},
@@ -75,9 +75,9 @@ constexpr Entry kAreaKinds[] = {
     {5, "Group Footer"},  {7, "Page Footer"}, {8, "Report Footer"},
 };
 constexpr Entry kHyperlinkTypes[] = {
-    {0, "Website"},        {1, "Email"},         {2, "HTML"},
-    {3, "Crystal Report"}, {4, "Website Field"}, {5, "Email Field Value"},
-    {6, "Undefined"},      {7, "Drill Down"},    {8, "Report Object"},
+    {0, "Website"},     {1, "Email"},         {2, "HTML"},
+    {3, "Report File"}, {4, "Website Field"}, {5, "Email Field Value"},
+    {6, "Undefined"},   {7, "Drill Down"},    {8, "Report Object"},
 };
 
 constexpr Entry kFieldKinds[] = {
@@ -194,7 +194,7 @@ constexpr Entry kExportDestinations[] = {
 };
 constexpr Entry kExportFormats[] = {
     {0, "No Format"},
-    {1, "Crystal Report"},
+    {1, "Report File"},
     {2, "Data Interchange"},
     {3, "Record Style"},
     {5, "Comma Separated Values"},
@@ -218,7 +218,7 @@ constexpr Entry kExportFormats[] = {
     {30, "Excel 8.0 Tabular"},
     {31, "Portable Doc Format"},
     {32, "HTML 4.0"},
-    {33, "Crystal Report 7"},
+    {33, "Report File 7"},
     {34, "Report Definition"},
     {35, "Exact Rich Text"},
     {36, "Excel 97"},

@@ -150,7 +150,7 @@ void RenderReport(const ViewerReport& report, QTextDocument& document) {
 }
 
 ReportViewerWindow::ReportViewerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("TVCRViewer"));
+    setObjectName(QStringLiteral("TVReportViewer"));
     announceAsWindow();
     setWindowTitle(QStringLiteral("Tavrin Viewer"));
     viewer_ = new QTextBrowser;

@@ -26,8 +26,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
     big.setPointSize(24);
     big.setBold(true);
     title->setFont(big);
-    auto* caption =
-        new QLabel(QStringLiteral("Documentation Utilities for Crystal Reports"), picMain);
+    auto* caption = new QLabel(QStringLiteral("Documentation Utilities for Report Files"), picMain);
     auto* lblVersion = new QLabel(picMain);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setFont(QFont(QStringLiteral("Arial")));

@@ -312,8 +312,8 @@ void UtilitiesWindow::showFileCount() {
 }
 
 void UtilitiesWindow::chooseReports() {
-    const QStringList files = guiSeams().openFileNames(
-        this, programOptions().RptPath, QStringLiteral("Crystal Report Files (*.rpt)"));
+    const QStringList files = guiSeams().openFileNames(this, programOptions().RptPath,
+                                                       QStringLiteral("Report Files (*.rpt)"));
     if (files.isEmpty()) return;
     programOptions().RptPath = QFileInfo(files.first()).absolutePath() + u'/';
     addReports(files);

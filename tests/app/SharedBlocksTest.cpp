@@ -62,8 +62,8 @@ TEST_F(SharedBlocks, SummaryBlockWithAndWithoutStatistics) {
     EXPECT_EQ(with[7].level, 1);
     EXPECT_EQ(with[23].text, with[27].text);  // the field mapping line, twice
     EXPECT_EQ(with[23].text, QStringLiteral("Field Mapping Type = Prompt Field Mapping"));
-    EXPECT_EQ(with[24].text, QStringLiteral("Formula Syntax = Crystal Syntax"));
-    EXPECT_EQ(with[28].text, QStringLiteral("Formula Syntax Type = Crystal Syntax"));
+    EXPECT_EQ(with[24].text, QStringLiteral("Formula Syntax = Report Syntax"));
+    EXPECT_EQ(with[28].text, QStringLiteral("Formula Syntax Type = Report Syntax"));
     for (const Line& line : with) EXPECT_EQ(line.kind, LineKind::Caption);
 
     word_.lines.clear();

@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<rt::Object> database() {
     static const QByteArray xml = R"(<Report><Database><Tables>
-      <Table dllName="crdb_odbc.dll" logonUser="sa" logonPassword="pw"><ConnectionProperties>
+      <Table dllName="rdb_odbc.dll" logonUser="sa" logonPassword="pw"><ConnectionProperties>
         <Property name="DSN" value="Sales"/></ConnectionProperties></Table>
     </Tables></Database></Report>)";
     return rt::DesignDocument::parse(xml, QStringLiteral("t"))->report()->object("Database");
@@ -28,15 +28,15 @@ struct Prompt {
     std::unique_ptr<rt::Object> db = database();
     LogonPrompt controller;
     Prompt() {
-        controller.setVars(*db, QStringLiteral("crdb_odbc.dll"), {}, {}, QStringLiteral("a.rpt"),
-                           {}, nullptr);
+        controller.setVars(*db, QStringLiteral("rdb_odbc.dll"), {}, {}, QStringLiteral("a.rpt"), {},
+                           nullptr);
     }
 };
 
 TEST(LogonDialog, OpensWithTheControllersTextsAndRetriesUntilTheLoginWorks) {
     auto db = database();
     LogonPrompt controller;
-    controller.setVars(*db, QStringLiteral("crdb_odbc.dll"), QStringLiteral("Sales"),
+    controller.setVars(*db, QStringLiteral("rdb_odbc.dll"), QStringLiteral("Sales"),
                        QStringLiteral("salesdb"), QStringLiteral("/r/Sales.rpt"),
                        QStringLiteral("sa"), nullptr);
     const KeptGuiSeams seams;

@@ -212,7 +212,7 @@ TEST_F(ReportViewerTest, MenuItemsWithoutADatabaseOnlyTellSo) {
     }
     ASSERT_EQ(messages.size(), 8);
     EXPECT_TRUE(messages.first().startsWith(QLatin1String("The Tavrin database (tv.db) is not")));
-    EXPECT_EQ(openWindow("TVCRViewer"), nullptr);
+    EXPECT_EQ(openWindow("TVReportViewer"), nullptr);
 }
 
 TEST_F(ReportViewerTest, TheViewerShowsAndPrintsTheReport) {
@@ -282,13 +282,13 @@ TEST_F(ReportViewerTest, AMenuItemOpensItsDefinitionFromTheProgramFolder) {
     auto window = std::make_unique<UtilitiesWindow>();
     control<QAction>(*window, "miRptOwnerO")->trigger();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
-    const QPointer<ReportViewerWindow> viewer = openWindow<ReportViewerWindow>("TVCRViewer");
+    const QPointer<ReportViewerWindow> viewer = openWindow<ReportViewerWindow>("TVReportViewer");
     ASSERT_NE(viewer, nullptr);
     const QString text = control<QTextBrowser>(*viewer, "viewer")->toPlainText();
     EXPECT_TRUE(text.startsWith(QLatin1String("Reports by Owner")));
     EXPECT_TRUE(text.contains(QLatin1String("Finance")));
     control<QAction>(*window, "miRptList")->trigger();
-    EXPECT_EQ(openWindow<ReportViewerWindow>("TVCRViewer"), viewer);
+    EXPECT_EQ(openWindow<ReportViewerWindow>("TVReportViewer"), viewer);
     window.reset();
     EXPECT_EQ(viewer, nullptr);
 }

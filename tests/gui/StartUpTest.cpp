@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLocalServer>
 #include <QMessageBox>
 #include <QScreen>
@@ -35,8 +36,8 @@ using namespace tav::shell;
 
 namespace {
 
-// The splash opens mid-screen, on top unless the command line says -NT, in either case; a second
-// start's box rises above the first one's windows.
+// The splash opens mid-screen, on top unless the command line says -NT, in either case, and says
+// what the program is for; a second start's box rises above the first one's windows.
 TEST(StartUp, SplashAndSecondStartBoxStayOnTopAsTheCommandLineSays) {
     const std::pair<const char*, bool> cases[] = {
         {"", true}, {"-NT", false}, {"-nt", false}, {" -Nt ", false}, {"-x", true}};
@@ -46,6 +47,10 @@ TEST(StartUp, SplashAndSecondStartBoxStayOnTopAsTheCommandLineSays) {
         EXPECT_EQ(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
         EXPECT_EQ(splash->geometry().center(),
                   QGuiApplication::primaryScreen()->availableGeometry().center());
+        QStringList labels;
+        for (const QLabel* label : splash->findChildren<QLabel*>()) labels << label->text();
+        EXPECT_TRUE(labels.contains(QStringLiteral("Documentation Utilities for Report Files")))
+            << labels.join(u'|').toStdString();
     }
     QString text;
     bool boxOnTop = false;

@@ -162,8 +162,13 @@ TEST_F(UtilityWindow, DispatcherGuardsRunNothing) {
 
 TEST_F(UtilityWindow, ChosenReportsAreListedOnceAndTheirFolderRemembered) {
     QStringList chosen{QStringLiteral("/r/q1/a.rpt"), QStringLiteral("/r/q1/b.rpt")};
-    guiSeams().openFileNames = [&](QWidget*, const QString&, const QString&) { return chosen; };
+    QString filter;
+    guiSeams().openFileNames = [&](QWidget*, const QString&, const QString& shown) {
+        filter = shown;
+        return chosen;
+    };
     click("cmdAddReports");
+    EXPECT_EQ(filter, QStringLiteral("Report Files (*.rpt)"));
     EXPECT_EQ(programOptions().RptPath, QStringLiteral("/r/q1/"));
     chosen << QStringLiteral("/r/q1/A.rpt");
     click("cmdAddReports");
@@ -903,7 +908,7 @@ TEST_F(UtilityWindow, PanelOneNamesTheReportWhileTheRunAsksOrTellsTheUser) {
     QFile report(sales);
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write(R"(<Report><sqlQueryString>SELECT 1</sqlQueryString><Database><Tables>
-      <Table dllName="crdb_odbc.dll"><ConnectionProperties><Property name="DSN" value="Sales"/>
+      <Table dllName="rdb_odbc.dll"><ConnectionProperties><Property name="DSN" value="Sales"/>
       </ConnectionProperties></Table></Tables></Database><ExportOptions/></Report>)");
     report.close();
     programOptions().ShowSQL = true;

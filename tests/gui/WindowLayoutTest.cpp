@@ -542,7 +542,7 @@ TEST_F(WindowLayout, EveryWindowLiesOnTheScreenWithItsButtonsInReach) {
     QApplication::processEvents();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     for (const char* name : {"TVUtility", "TV020", "TVTemplates", "TVRptOwner", "TVHelp", "TVAbout",
-                             "TVCRViewer", "TVMessage"}) {
+                             "TVReportViewer", "TVMessage"}) {
         QWidget* shown = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->objectName() == QLatin1String(name) && window->isVisible()) shown = window;

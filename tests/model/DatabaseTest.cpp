@@ -53,11 +53,11 @@ TEST(Database, ColumnNamesMustDifferAcrossTables) {
 
 TEST(Database, TableCopiesItsValues) {
     const auto report = loadReport(R"(<Report><ExportOptions/><Database><Tables>
-        <Table name="Orders" location="dbo.Orders" dllName="crdb_ado.dll" databaseType="2"
+        <Table name="Orders" location="dbo.Orders" dllName="rdb_ado.dll" databaseType="2"
                connectBufferString="Provider=SQLOLEDB"/></Tables></Database></Report>)");
     const tvDatabaseTable& table = report->tvDatabase->tables.Item(1);
     EXPECT_EQ(table.location, u"dbo.Orders");
-    EXPECT_EQ(table.dllName, u"crdb_ado.dll");
+    EXPECT_EQ(table.dllName, u"rdb_ado.dll");
     EXPECT_EQ(table.databaseType, 2);
     EXPECT_EQ(table.connectBufferString, u"Provider=SQLOLEDB");
     EXPECT_EQ(table.fields.Count(), 0);

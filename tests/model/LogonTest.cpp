@@ -12,7 +12,7 @@ QByteArray reportWithTable(const QByteArray& table) {
            table + "</Tables></Database><ExportOptions/></Report>";
 }
 
-const QByteArray kOdbcTable = R"(<Table dllName="crdb_odbc.dll" logonUser="sa" logonPassword="pw">
+const QByteArray kOdbcTable = R"(<Table dllName="rdb_odbc.dll" logonUser="sa" logonPassword="pw">
   <ConnectionProperties>
     <Property name="DSN" value="Sales"/><Property name="Database" value="salesdb"/>
     <Property name="User ID" value="guest"/>
@@ -50,7 +50,7 @@ TEST(SqlQueryText, AConnectingTableGivesTheText) {
 }
 
 TEST(SqlQueryText, QueryDriverReturnsItsDatabaseValue) {
-    const QByteArray table = R"(<Table dllName="crdb_query.dll"><ConnectionProperties>
+    const QByteArray table = R"(<Table dllName="rdb_query.dll"><ConnectionProperties>
       <Property name="Repository Object Name" value="repo"/><Property name="Description" value="Q1"/>
       <Property name="User ID" value="u"/></ConnectionProperties></Table>)";
     EXPECT_EQ(loadWithSql(reportWithTable(table))->sqlQueryString, QStringLiteral("Q1"));
@@ -68,7 +68,7 @@ TEST(SqlQueryText, QueryDriverReturnsItsDatabaseValue) {
     }
     // In capitals it still takes that branch, but its values are read as for an unknown driver.
     QByteArray upper = table;
-    upper.replace("crdb_query.dll", "CRDB_QUERY.DLL");
+    upper.replace("rdb_query.dll", "RDB_QUERY.DLL");
     EXPECT_TRUE(loadWithSql(reportWithTable(upper))->sqlQueryString.isEmpty());
 }
 
@@ -134,23 +134,23 @@ struct DriverCase {
 
 TEST(LogonValues, ReadByDriver) {
     const DriverCase cases[] = {
-        {"crdb_odbc.dll", "DSN=Sales;FILEDSN=f.dsn;Database=db;User ID=u", "Sales", "db", "u"},
-        {"crdb_odbc.dll", "DSN=;FILEDSN=f.dsn;Database=db;User ID=u", "f.dsn", "db", "u"},
-        {"crdb_ado.dll", "Data Source=srv;Database=db;Initial Catalog=cat;User ID=u", "srv", "db",
+        {"rdb_odbc.dll", "DSN=Sales;FILEDSN=f.dsn;Database=db;User ID=u", "Sales", "db", "u"},
+        {"rdb_odbc.dll", "DSN=;FILEDSN=f.dsn;Database=db;User ID=u", "f.dsn", "db", "u"},
+        {"rdb_ado.dll", "Data Source=srv;Database=db;Initial Catalog=cat;User ID=u", "srv", "db",
          "u"},
-        {"crdb_ado.dll", "Data Source=srv;Database=;Initial Catalog=cat;User ID=u", "srv", "cat",
+        {"rdb_ado.dll", "Data Source=srv;Database=;Initial Catalog=cat;User ID=u", "srv", "cat",
          "u"},
-        {"crdb_ado.dll", "Data Source=srv;Initial Catalog=cat;User ID=u", "srv", "cat",
+        {"rdb_ado.dll", "Data Source=srv;Initial Catalog=cat;User ID=u", "srv", "cat",
          "u"},  // unreadable
-        {"crdb_dao.dll", "System Database Path=sys.mdw;Database=a.mdb;User ID=u", "sys.mdw",
-         "a.mdb", "u"},
-        {"crdb_oracle.dll", "Server=ora;Database=ignored;User ID=u", "ora", "", "u"},
-        {"crdb_p2bxbse.dll", "Database Path=/data;Database=ignored;User ID=u", "/data", "", "u"},
-        {"crdb_p2ssql.dll", "Server=sql1;Database=db;User ID=u", "sql1", "db", "u"},
-        {"crdb_query.dll", "Repository Object Name=r;Description=d;User ID=u", "r", "d", "u"},
-        {"CRDB_ODBC.DLL", "DSN=Sales;Database=db;User ID=u", "", "", "u"},  // compared exactly
-        {"crdb_other.dll", "Server=s;User ID=u", "", "", "u"},
-        {"crdb_p2ssql.dll", "Server=sql1", "sql1", "", ""},  // a failing read ends the reading
+        {"rdb_dao.dll", "System Database Path=sys.mdw;Database=a.mdb;User ID=u", "sys.mdw", "a.mdb",
+         "u"},
+        {"rdb_oracle.dll", "Server=ora;Database=ignored;User ID=u", "ora", "", "u"},
+        {"rdb_p2bxbse.dll", "Database Path=/data;Database=ignored;User ID=u", "/data", "", "u"},
+        {"rdb_p2ssql.dll", "Server=sql1;Database=db;User ID=u", "sql1", "db", "u"},
+        {"rdb_query.dll", "Repository Object Name=r;Description=d;User ID=u", "r", "d", "u"},
+        {"RDB_ODBC.DLL", "DSN=Sales;Database=db;User ID=u", "", "", "u"},  // compared exactly
+        {"rdb_other.dll", "Server=s;User ID=u", "", "", "u"},
+        {"rdb_p2ssql.dll", "Server=sql1", "sql1", "", ""},  // a failing read ends the reading
     };
     for (const DriverCase& c : cases) {
         QByteArray props;
@@ -176,15 +176,15 @@ struct OkCase {
 
 TEST(LogonDialog, OkWritesTheDriversProperties) {
     const OkCase cases[] = {
-        {"crdb_odbc.dll", "",
+        {"rdb_odbc.dll", "",
          "DSN=;Database=D;FileDSN=S;User ID=U;Password=P;UseDSNProperties=False"},
-        {"crdb_odbc.dll", "x", "DSN=S;Database=D;User ID=U;Password=P;UseDSNProperties=False"},
-        {"crdb_ado.dll", "",
+        {"rdb_odbc.dll", "x", "DSN=S;Database=D;User ID=U;Password=P;UseDSNProperties=False"},
+        {"rdb_ado.dll", "",
          "DSN=;Data Source=S;Initial Catalog=D;User ID=U;Password=P;UseDSNProperties=False"},
-        {"crdb_oracle.dll", "", "DSN=;Server=S;User ID=U;Password=P;UseDSNProperties=False"},
-        {"crdb_p2bxbse.dll", "",
+        {"rdb_oracle.dll", "", "DSN=;Server=S;User ID=U;Password=P;UseDSNProperties=False"},
+        {"rdb_p2bxbse.dll", "",
          "DSN=;Database Path=S;Database=D;User ID=U;Password=P;UseDSNProperties=False"},
-        {"CRDB_ADO.DLL", "", "DSN=;User ID=U;Password=P;UseDSNProperties=False"},
+        {"RDB_ADO.DLL", "", "DSN=;User ID=U;Password=P;UseDSNProperties=False"},
     };
     for (const OkCase& c : cases) {
         auto report = runtimeReport(
@@ -224,7 +224,7 @@ TEST(LogonDialog, OkWritesTheDriversProperties) {
 
 TEST(LogonDialog, ServerLabelFollowsEachReport) {
     auto odbc = runtimeReport(reportWithTable(kOdbcTable));
-    auto ado = runtimeReport(reportWithTable("<Table dllName=\"crdb_ado.dll\"/>"));
+    auto ado = runtimeReport(reportWithTable("<Table dllName=\"rdb_ado.dll\"/>"));
     LogonPrompt dialog;
     dialog.setVars(*odbc->object("Database"), {}, {}, {}, QStringLiteral("/r/a.rpt"), {}, nullptr);
     EXPECT_EQ(dialog.lblServer, QStringLiteral("DSN"));

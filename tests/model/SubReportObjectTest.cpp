@@ -136,7 +136,7 @@ TEST(SubReportObject, LinksStayEmptyWhateverTheRuntimeHolds) {
 // loaded after it read no SQL, although their tables connect. Without the cancel they do.
 TEST(SubReportObject, SubreportsTakeTheShowSqlFlagAsTheLoadLeftIt) {
     const QByteArray connecting = "connects='true'";
-    const QByteArray refusing = "dllName='crdb_odbc.dll' logonUser='sa' logonPassword='pw'";
+    const QByteArray refusing = "dllName='rdb_odbc.dll' logonUser='sa' logonPassword='pw'";
     for (const bool cancelled : {true, false}) {
         SCOPED_TRACE(cancelled);
         QByteArray inner = subreport("Sub", {}, connecting);
