@@ -1,6 +1,7 @@
 #include "tvConditionalFormulaHelper.h"
 
 #include <memory>
+#include <new>
 #include <span>
 
 namespace {
@@ -104,7 +105,7 @@ constexpr FormulaRow kNumber[] = {
 // The caption is made only for a formula that is there.
 template <class Caption>
 void addFormula(const rt::Object& crObject, qint16 index, const Caption& caption,
-                tvConditionalFormulas& formulas) noexcept {
+                tvConditionalFormulas& formulas) {
     try {
         const QString text = crObject.conditionFormula(index);
         if (text.isEmpty()) return;
@@ -112,6 +113,8 @@ void addFormula(const rt::Object& crObject, qint16 index, const Caption& caption
         formula->conditionalFieldName = QString(caption);
         formula->conditionalFormulaText = text;
         formulas.Add(std::move(formula));
+    } catch (const std::bad_alloc&) {
+        throw;  // the load as a whole is out of memory
     } catch (...) {
         // A formula the runtime cannot give is left out; the owner goes on with the next one.
     }
@@ -127,7 +130,7 @@ void addRows(const rt::Object& crObject, std::span<const FormulaRow> rows,
 }  // namespace
 
 void AddConditionalFormula(const rt::Object& crObject, qint16 index, const QString& caption,
-                           tvConditionalFormulas& formulas) noexcept {
+                           tvConditionalFormulas& formulas) {
     addFormula(crObject, index, caption, formulas);
 }
 

@@ -12,9 +12,9 @@ inline constexpr qint16 tvSectionCssClassFormulaNumber = 11;
 
 // Appends the formula with runtime number `index` of `crObject` (a report object, field element
 // or section) under `caption`, when the runtime has one. An empty formula adds nothing; a formula
-// of blanks is kept. Never fails: a formula that cannot be read is left out.
+// of blanks is kept. A formula that cannot be read is left out; fails only when memory runs out.
 void AddConditionalFormula(const rt::Object& crObject, qint16 index, const QString& caption,
-                           tvConditionalFormulas& formulas) noexcept;
+                           tvConditionalFormulas& formulas);
 
 // The formulas of one formatting group, in the group's fixed caption order.
 void AddBorderConditionalFormulas(const rt::Object& crObject, tvConditionalFormulas& formulas);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "Application.h"
 #include "RtError.h"
 
 QByteArray ReadReportFileHead(const QString& path) {
@@ -10,10 +11,5 @@ QByteArray ReadReportFileHead(const QString& path) {
         throw rt::Error(rt::kErrUnableToOpen,
                         QStringLiteral("%1: %2").arg(path, file.errorString()));
     }
-    QByteArray head = file.read(kReportFileHeadSize);
-    if (file.error() != QFileDevice::NoError) {
-        throw rt::Error(rt::kErrUnableToOpen,
-                        QStringLiteral("%1: %2").arg(path, file.errorString()));
-    }
-    return head;
+    return rt::readFileBytes(file, path, kReportFileHeadSize);
 }

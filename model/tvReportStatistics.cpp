@@ -8,6 +8,7 @@
 
 #include "CompoundFile.h"
 #include "PropertySet.h"
+#include "RtError.h"
 #include "tvReport.h"
 #include "tvReportFileReader.h"
 #include "tvTypes.h"
@@ -105,21 +106,28 @@ void tvReportStatistics::init(const QString& reportFile, tvReport* report) {
         const QByteArray head = ReadReportFileHead(reportFile);
         if (rt::isCompoundFile(head)) {
             const tvLoadingOptions* options = report ? report->loadingOptions : nullptr;
-            readSummaryInformation(reportFile, options ? options->libraryNotes : nullptr);
+            readSummaryInformation(reportFile, head, options ? options->libraryNotes : nullptr);
         } else {
             scanHead(head);
         }
+    } catch (const rt::ReadError&) {
+        // The file may well hold its statistics: nothing stands in for what a failed read kept
+        // back, and the load fails with the system's cause.
+        throw;
     } catch (const std::exception&) {
-        // The statistics are a courtesy of the file: what could not be read stays unset, and
-        // the load goes on.
+        // The statistics are a courtesy of the file: what it does not hold, or holds in a shape
+        // that cannot be read, stays unset, and the load goes on.
     }
 }
 
 // A compound file keeps its statistics in its summary information property set, read by id.
-void tvReportStatistics::readSummaryInformation(const QString& reportFile,
+void tvReportStatistics::readSummaryInformation(const QString& reportFile, const QByteArray& head,
                                                 const std::function<void(const QString&)>& notes) {
-    const auto stream = rt::readCompoundStream(
-        reportFile, QString::fromLatin1(rt::kSummaryInformationStream), notes);
+    // A head shorter than its limit is the whole file.
+    const QString name = QString::fromLatin1(rt::kSummaryInformationStream);
+    const auto stream = head.size() < kReportFileHeadSize
+                            ? rt::readCompoundStream(head, reportFile, name, notes)
+                            : rt::readCompoundStream(reportFile, name, notes);
     if (!stream) return;
     const rt::PropertySet set = rt::PropertySet::parse(*stream);
     if (set.formatId() != rt::summaryInformationFormatId()) return;

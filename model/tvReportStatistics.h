@@ -13,8 +13,9 @@ class tvReportStatistics {
 public:
     tvReportStatistics();
 
-    // Reads the file's summary information; never fails (what cannot be read stays unset). The
-    // notes of the report's load options take the library's notes about the file.
+    // Reads the file's summary information: what the file does not hold, or holds in a shape
+    // that cannot be read, stays unset. Fails with an rt::ReadError only, when a read of the file
+    // fails. The notes of the report's load options take the library's notes about the file.
     void init(const QString& reportFile, tvReport* report);
 
     QString lastSavedBy;
@@ -25,7 +26,7 @@ public:
     QDateTime created;
 
 private:
-    void readSummaryInformation(const QString& reportFile,
+    void readSummaryInformation(const QString& reportFile, const QByteArray& head,
                                 const std::function<void(const QString&)>& notes);
     void scanHead(const QByteArray& head);
     void readBlock(QByteArrayView block, QByteArrayView before);

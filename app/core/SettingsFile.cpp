@@ -269,7 +269,7 @@ QString valueText(const QString& text) {
 
 // ---- The file ----------------------------------------------------------------------------------
 
-SettingsFile SettingsFile::read(const QString& path, Status* status) {
+SettingsFile SettingsFile::read(const QString& path, Status* status, QString* cause) {
     SettingsFile file;
     Status outcome = Status::Read;
     QFile device(path);
@@ -278,7 +278,10 @@ SettingsFile SettingsFile::read(const QString& path, Status* status) {
             outcome = Status::Unreadable;
         } else {
             file.data_ = device.readAll();
-            if (device.error() != QFileDevice::NoError) outcome = Status::Unreadable;
+            if (device.error() != QFileDevice::NoError) {
+                outcome = Status::ReadFailed;
+                if (cause) *cause = device.errorString();
+            }
         }
     }
     const QByteArrayView data = file.data_;

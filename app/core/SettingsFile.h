@@ -17,13 +17,16 @@ namespace tav::core {
 class SettingsFile {
 public:
     enum class Status {
-        Read,       // read, or not there
-        Malformed,  // a line that is neither a section, a value nor a comment
-        Unreadable  // there, but it cannot be opened or read
+        Read,        // read, or not there
+        Malformed,   // a line that is neither a section, a value nor a comment
+        Unreadable,  // there, but it cannot be opened or read
+        ReadFailed   // opened, but a read of it failed: the file itself may well be sound
     };
 
-    // Reads `path`; a file that is not there reads as empty.
-    static SettingsFile read(const QString& path, Status* status = nullptr);
+    // Reads `path`; a file that is not there reads as empty. Where a read fails, `cause` takes
+    // the system's reason.
+    static SettingsFile read(const QString& path, Status* status = nullptr,
+                             QString* cause = nullptr);
 
     // The values of the file, one for each line that holds one, in the order of the file and
     // then in the order set: their keys ("Group/name", or "name" outside a group) and their

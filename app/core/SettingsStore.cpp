@@ -239,8 +239,12 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
     // another instance may have saved values since the last load.
     const bool special = isSpecialFile(file_);
     SettingsFile::Status status = SettingsFile::Status::Read;
-    stored_ = special ? SettingsFile() : SettingsFile::read(file_, &status);
-    LoadOutcome outcome = keepUnreadableFileAside(special || status != SettingsFile::Status::Read);
+    QString readCause;
+    stored_ = special ? SettingsFile() : SettingsFile::read(file_, &status, &readCause);
+    LoadOutcome outcome =
+        status == SettingsFile::Status::ReadFailed
+            ? keepFileAfterFailedRead(readCause)
+            : keepUnreadableFileAside(special || status != SettingsFile::Status::Read);
     indexStoredKeys();
     loadedText_.clear();
     for (const SettingRow& row : kSettings) {
@@ -306,18 +310,22 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
     return outcome;
 }
 
+SettingsStore::LoadOutcome SettingsStore::keepFileAfterFailedRead(const QString& cause) {
+    keptFromSaving_ = cause;
+    stored_ = SettingsFile();
+    return {LoadOutcome::File::Unreadable,
+            QStringLiteral("The settings file %1 cannot be read (%2): the default settings "
+                           "are used.")
+                .arg(QDir::toNativeSeparators(file_), cause)};
+}
+
 SettingsStore::LoadOutcome SettingsStore::keepUnreadableFileAside(bool malformed) {
     const QString& file = file_;
     keptFromSaving_.reset();
     // A file that cannot be reached is neither missing nor to be moved: the defaults apply, and
     // whatever stands there stays as it is.
     if (const QString cause = unreachableCause(file); !cause.isEmpty()) {
-        keptFromSaving_ = cause;
-        stored_ = SettingsFile();
-        return {LoadOutcome::File::Unreadable,
-                QStringLiteral("The settings file %1 cannot be read (%2): the default settings "
-                               "are used.")
-                    .arg(QDir::toNativeSeparators(file), cause)};
+        return keepFileAfterFailedRead(cause);
     }
     const QFileInfo info(file);
     if (!info.exists() || (info.isFile() && info.isReadable() && !malformed)) return {};

@@ -25,7 +25,7 @@ public:
             Read,        // read, or not there yet
             KeptAside,   // unreadable: renamed with the first free name of ".bad", ".bad.1", ...
             Unreadable,  // unreadable, and could not be renamed (or not reached: a link that
-                         // loops): it is not written over either
+                         // loops, or a read of it failed): it is not written over either
         };
         File file = File::Read;
         // What to tell the user when the file was not read (which file, where it is kept, and
@@ -43,7 +43,8 @@ public:
     // Every setting from the store, the default for each one missing; a stored number that does
     // not convert leaves its variable as it was. A file that cannot be read (or is no file) is
     // renamed with ".bad" added (or ".bad.1", ... where that is taken) and the defaults apply;
-    // the outcome says so.
+    // the outcome says so. A file whose read failed (an input/output error) stays where it is,
+    // not written over by this store, and the defaults apply.
     LoadOutcome load(ExtractOptions& settings);
     // Every setting that differs from what the store holds into the store; the file is written
     // only when a value changed, and saved whole or not at all: a link in its place is replaced,
@@ -62,6 +63,9 @@ private:
     // A pipe, a device or a folder in the settings file's place.
     static bool isSpecialFile(const QString& file);
     LoadOutcome keepUnreadableFileAside(bool malformed);
+    // A file that could not be reached, or whose read failed, for `cause`: it stays where it is,
+    // and this store does not write over it.
+    LoadOutcome keepFileAfterFailedRead(const QString& cause);
     // save's work; `cause` holds why a changed value could not be written, when known.
     bool saveChanges(const ExtractOptions& settings, QString* cause);
     // Finds the settings' keys in the file, into storedKeys_ and extractGroup_.

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QVersionNumber>
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "CodeTexts.h"
@@ -131,6 +132,10 @@ bool TvdWriter::writeReport(const tvReport& report, const QString& fileName, QSt
         if (!file_->commit()) throw OutputFailure(file_->errorString());
         file_.reset();
         return true;
+    } catch (const std::bad_alloc&) {
+        // Memory that runs out ends the report, not a part of it: the caller names it.
+        cleanUp();
+        throw;
     } catch (const rt::Error& e) {
         reason = path_ + QStringLiteral(": ") + e.description();
     } catch (const std::exception& e) {
@@ -188,6 +193,8 @@ void TvdWriter::step(const QString& part, Step&& body) {
         body();
         return;
     } catch (const OutputFailure&) {
+        throw;
+    } catch (const std::bad_alloc&) {
         throw;
     } catch (const rt::Error& e) {
         description = e.description();
@@ -382,6 +389,8 @@ void TvdWriter::WriteDBLinks(const tvReport& report) {
         try {
             body();
         } catch (const OutputFailure&) {
+            throw;
+        } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
             // The links are a courtesy: what cannot be read is left out.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "CompoundFile.h"
@@ -27,6 +28,7 @@ namespace {
 const QString kTextExtension = QStringLiteral(".tvd");
 const QString kWordExtension = QStringLiteral(".docx");
 const QString kUnableToOpen = QStringLiteral("Unable to open Report: ");
+const QString kNotEnoughMemory = QStringLiteral("Not enough memory to document Report: ");
 
 // The text of the exception being handled: the runtime's description, with its line where the
 // design document gives one, or the library's own text.
@@ -44,15 +46,20 @@ QString currentExceptionText() {
 
 // Runs the calls of one output of a report. A failure is noted with the output's name and its
 // cause, and ends that output alone: the report's other outputs are still written.
+// Memory that runs out ends the whole report, not one output: it is thrown on to the report's
+// boundary. The database writer gives such a failure as the library's text of it.
 template <class Calls>
 void writeOutput(const char* output, const QString& reportFileName, Calls&& calls,
                  QStringList& failures) {
     QString reason;
     try {
         if (calls(&reason)) return;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         reason = currentExceptionText();
     }
+    if (reason == QLatin1StringView(std::bad_alloc().what())) throw std::bad_alloc();
     if (reason.isEmpty()) reason = QStringLiteral("no reason given");
     failures << reportFailureText(
         QStringLiteral("Unable to write the %1 of Report: ").arg(QLatin1StringView(output)),
@@ -95,6 +102,8 @@ void ExtractDriver::writeOutputs(tvReport& report, const QString& reportPath,
         if (writers_.wordWriter) wordWriter = writers_.wordWriter(run_);
         if (writers_.textWriter) textWriter = writers_.textWriter(run_);
         if (writers_.databaseWriter) databaseWriter = writers_.databaseWriter(run_);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         failures << reportFailureText(QStringLiteral("Unable to document Report: "), reportFileName,
                                       currentExceptionText());
@@ -182,10 +191,9 @@ void ExtractDriver::RemoveListItem(QStringList& list, const QString& name) const
     if (options_.CreateWordDocument) removeFirst(list, withExtension(name, kWordExtension));
 }
 
-bool ExtractDriver::ExtractReport(const QString& reportPath, const QString& reportFileName) const {
+void ExtractDriver::documentReport(const QString& reportPath, const QString& reportFileName,
+                                   QStringList& failures, QStringList& told) const {
     RunLog& log = run_.log();
-    QStringList failures;  // one line for each thing of the report that failed, with its cause
-    QStringList told;      // failures that their writer told the user of as they happened
     // The model being mined lives for this report alone.
     auto report = std::make_unique<tvReport>();
     try {
@@ -195,6 +203,8 @@ bool ExtractDriver::ExtractReport(const QString& reportPath, const QString& repo
         // Without a run log the library's note is dropped: it is no message for the user.
         loading.libraryNotes = [&log](const QString& note) { log.write(note); };
         report->init(reportPath, loading);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         report.reset();
         failures << reportFailureText(kUnableToOpen, reportFileName, currentExceptionText());
@@ -202,6 +212,19 @@ bool ExtractDriver::ExtractReport(const QString& reportPath, const QString& repo
     if (report) {
         run_.reporter().status(reportFileName + QStringLiteral(" - Initializing"));
         writeOutputs(*report, reportPath, reportFileName, failures, told);
+    }
+}
+
+bool ExtractDriver::ExtractReport(const QString& reportPath, const QString& reportFileName) const {
+    RunLog& log = run_.log();
+    QStringList failures;  // one line for each thing of the report that failed, with its cause
+    QStringList told;      // failures that their writer told the user of as they happened
+    try {
+        documentReport(reportPath, reportFileName, failures, told);
+    } catch (const std::bad_alloc&) {
+        // The report's model and writers are gone, and their memory with them: the outputs
+        // they had not finished were thrown away, and the run goes on with the next report.
+        failures << reportFailureText(kNotEnoughMemory, reportFileName, {});
     }
     if (!failures.isEmpty() || !told.isEmpty()) {
         // The run log tells what the messages told, where a log can be written at all.

@@ -31,8 +31,10 @@ public:
     // false when anything of the report failed. A report that cannot be loaded shows "Unable to
     // open Report: ", its file name and the runtime's reason, and reaches no writer. A writer
     // that fails ends its own output alone: the message names the output, the report and the
-    // writer's reason, and the other outputs are still written. The messages of a report go to
-    // the user in one message and into the run log.
+    // writer's reason, and the other outputs are still written. A report for which memory runs
+    // out shows "Not enough memory to document Report: " and its file name, and its outputs not
+    // yet finished are thrown away. The messages of a report go to the user in one message and
+    // into the run log.
     bool ExtractReport(const QString& reportPath, const QString& reportFileName) const;
 
     // The output files of a report stem, in the options' folders.
@@ -44,6 +46,11 @@ public:
     void RemoveListItem(QStringList& list, const QString& name) const;
 
 private:
+    // Loads the report and runs the writers, each failure a line of `failures` (or of `told`,
+    // where a writer told it already). Memory that runs out is thrown on, the model and the
+    // writers gone.
+    void documentReport(const QString& reportPath, const QString& reportFileName,
+                        QStringList& failures, QStringList& told) const;
     void writeOutputs(tvReport& report, const QString& reportPath, const QString& reportFileName,
                       QStringList& failures, QStringList& told) const;
 

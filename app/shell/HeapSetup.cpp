@@ -2,10 +2,12 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace tav::shell {
 
@@ -25,6 +27,14 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 }  // namespace
 
 void setUpHeap() {
+    // Under a limit of the process's memory (ulimit -v, or of its data) a heap that grows by the
+    // reserve at a time would fail a small allocation with room still below the limit, and
+    // memory that runs out would reach the library's own code, which cannot fail but by ending
+    // the program: the allocator is left as it is.
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return;
+    }
     if (mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) == 0 ||
         mallopt(M_TRIM_THRESHOLD, 2 * kHeapReserve) == 0 || mallopt(M_TOP_PAD, kHeapReserve) == 0)
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <future>
+#include <new>
 #include <utility>
 
 #include "CodeTexts.h"
@@ -108,6 +109,11 @@ bool DocxWriter::guarded(Steps&& steps, QString* error) {
         return stopped(e);
     } catch (const rt::Error& e) {
         return stopped(e);
+    } catch (const std::bad_alloc&) {
+        // Memory that runs out ends the report: the document is dropped, and the caller names
+        // the report.
+        closeDocument();
+        throw;
     }
 }
 

@@ -1114,6 +1114,8 @@ std::optional<QByteArray> Document::Image::bytes(QString* reason) const {
         QByteArray made = data.get();
         if (!made.isEmpty()) return made;
         *reason = QStringLiteral("the picture cannot be stored");
+    } catch (const std::bad_alloc&) {
+        throw;  // no fault of the picture's: the whole document is out of memory
     } catch (const std::exception& e) {  // the maker's own reason
         *reason = QString::fromUtf8(e.what());
     }

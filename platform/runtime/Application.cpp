@@ -8,6 +8,14 @@
 
 namespace rt {
 
+QByteArray readFileBytes(QFile& file, const QString& path, qint64 limit) {
+    QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
+    if (file.error() != QFileDevice::NoError) {
+        throw ReadError(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
+    return bytes;
+}
+
 std::unique_ptr<Object> Application::openReport(const QString& path,
                                                 const LibraryNotes& notes) const {
     // No file name can hold a NUL: asking the system about one would only bring Qt's warning
@@ -39,21 +47,18 @@ std::unique_ptr<Object> Application::openReport(const QString& path,
     if (file.size() == 0) {
         throw Error(kErrUnableToOpen, QStringLiteral("%1: the file is empty").arg(path));
     }
-    const QByteArray head = file.peek(8);
-    QByteArray design;
-    if (isCompoundFile(head)) {
-        file.close();
-        auto stream = readCompoundStream(path, QString::fromLatin1(kReportDesignStream), notes);
+    // The file is read once, whole: a compound file is taken apart in memory, so that every
+    // read of it is this one, and a read that fails is named as such.
+    QByteArray design = readFileBytes(file, path);
+    file.close();
+    if (isCompoundFile(design)) {
+        auto stream =
+            readCompoundStream(design, path, QString::fromLatin1(kReportDesignStream), notes);
         if (!stream) {
             throw Error(kErrUnableToOpen,
                         QStringLiteral("%1: the compound file holds no report design").arg(path));
         }
         design = std::move(*stream);
-    } else {
-        design = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            throw Error(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, file.errorString()));
-        }
     }
     return DesignDocument::parse(design, path)->report();
 }

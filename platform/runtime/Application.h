@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+
+class QFile;
 
 #include "CompoundFile.h"
 #include "RtObject.h"
@@ -14,5 +17,10 @@ public:
     // Fails with an Error telling why the file cannot be opened.
     std::unique_ptr<Object> openReport(const QString& path, const LibraryNotes& notes = {}) const;
 };
+
+// The bytes of `file`, open for reading, at most `limit` of them (all of them where `limit` is
+// negative). A read that the system refuses fails with a ReadError naming `path` and the
+// system's cause; a file that ends early gives what it holds.
+QByteArray readFileBytes(QFile& file, const QString& path, qint64 limit = -1);
 
 }  // namespace rt

@@ -2,7 +2,7 @@
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
@@ -14,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "Application.h"
 #include "PropertySet.h"
 #include "RtError.h"
 #include "SaveFile.h"
@@ -93,14 +94,14 @@ QString messageOf(GError* error) {
     return error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
 }
 
-// Opens a compound file for reading; fails with an Error naming the file.
-GsfPtr<GsfInfile> openCompoundFile(const QString& path) {
+// Opens a compound file held in memory (`file`, the bytes of `path`) for reading; fails with an
+// Error naming the file. The input only borrows the bytes: they outlive every read of it.
+GsfPtr<GsfInfile> openCompoundFile(const QByteArray& file, const QString& path) {
     initLibrary();
+    GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()),
+                                                file.size(), FALSE));
+    if (!input) throw Error(kErrUnableToOpen, QStringLiteral("%1: cannot be read").arg(path));
     GError* error = nullptr;
-    GsfPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
-    std::unique_ptr<GError, GErrorFree> inputError(error);
-    if (!input) throw Error(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, messageOf(error)));
-    error = nullptr;
     GsfPtr<GsfInfile> infile(gsf_infile_msole_new(input.get(), &error));
     std::unique_ptr<GError, GErrorFree> oleError(error);
     if (!infile) {
@@ -168,8 +169,17 @@ bool isCompoundFile(const QByteArray& head) {
 
 std::optional<QByteArray> readCompoundStream(const QString& path, const QString& streamName,
                                              const LibraryNotes& notes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
+    return readCompoundStream(readFileBytes(file, path), path, streamName, notes);
+}
+
+std::optional<QByteArray> readCompoundStream(const QByteArray& file, const QString& path,
+                                             const QString& streamName, const LibraryNotes& notes) {
     const NotesDuringRead during(notes);
-    const GsfPtr<GsfInfile> root = openCompoundFile(path);
+    const GsfPtr<GsfInfile> root = openCompoundFile(file, path);
     GsfPtr<GsfInput> stream(gsf_infile_child_by_name(root.get(), streamName.toUtf8().constData()));
     if (!stream) return std::nullopt;
     // A storage of that name is no stream.

@@ -42,9 +42,14 @@ struct SummaryInformation {
 bool isCompoundFile(const QByteArray& head);
 
 // Reads the stream of that name from the root storage of a compound file. Returns nullopt when
-// the file has no such stream; fails with an Error when the file cannot be read as a compound file.
-// The library's notes about the file go to `notes`.
+// the file has no such stream; fails with an Error when the file cannot be read as a compound file,
+// and with a ReadError when a read of the file fails. The library's notes about the file go to
+// `notes`.
 std::optional<QByteArray> readCompoundStream(const QString& path, const QString& streamName,
+                                             const LibraryNotes& notes = {});
+// The same, of the compound file `file` holds whole, read from `path`.
+std::optional<QByteArray> readCompoundStream(const QByteArray& file, const QString& path,
+                                             const QString& streamName,
                                              const LibraryNotes& notes = {});
 
 // The summary information property set of `info`: byte order FFFE, one section of the

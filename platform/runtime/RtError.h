@@ -43,4 +43,11 @@ private:
     QString cause_;
 };
 
+// A read that the system refused (an input/output error, say), as against a file that holds what
+// cannot be read: the file may well be sound, so nothing is to be taken in its place.
+class ReadError : public Error {
+public:
+    using Error::Error;
+};
+
 }  // namespace rt

@@ -576,4 +576,31 @@ TEST_F(SettingsStoreTest, ALinkThatLoopsIsNamedAndLeftAlone) {
     EXPECT_FALSE(QFileInfo(file).isSymLink());
 }
 
+// A file whose read fails (an input/output error: reading this process's own memory from its
+// start fails so) may well be sound: it stays where it is, named with the system's cause, is not
+// written over in this run, and the defaults apply. A file that reads well but is malformed is
+// kept aside, as before (see above).
+TEST_F(SettingsStoreTest, AFileWhoseReadFailsIsNamedAndNeitherMovedNorWritten) {
+    const QString file = path("Tavrin.conf");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), file));
+    ExtractOptions settings;
+    const auto failing = store();
+    const SettingsStore::LoadOutcome outcome = failing->load(settings);
+    EXPECT_EQ(outcome.file, SettingsStore::LoadOutcome::File::Unreadable);
+    EXPECT_EQ(outcome.message, QStringLiteral("The settings file %1 cannot be read (Input/output "
+                                              "error): the default settings are used.")
+                                   .arg(file));
+    EXPECT_TRUE(settings.ShowTOC);
+    EXPECT_EQ(settings.DocPath, path("program") + QStringLiteral("/Output/"));
+    QString error;
+    settings.ShowTOC = false;
+    EXPECT_FALSE(failing->save(settings, &error));
+    EXPECT_EQ(error, QStringLiteral("Unable to save the settings: %1 cannot be written: "
+                                    "Input/output error")
+                         .arg(file));
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+    EXPECT_EQ(QDir(path(".")).entryList({"Tavrin.conf*"}, QDir::Files | QDir::System),
+              QStringList{"Tavrin.conf"});
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "CompoundFile.h"
 #include "PropertySet.h"
+#include "RtError.h"
 #include "ScopedTimeZone.h"
 #include "TestSupport.h"
 #include "tvReportStatistics.h"
@@ -470,3 +471,30 @@ TEST_F(Statistics, ScanAgreesWithThePropertySetOnRealFiles) {
 }
 
 }  // namespace
+
+// A read that the system refuses is no file without statistics: it fails with the system's
+// cause, and no value stands in for what the file holds. Reading this process's own memory from
+// its start fails as a failing disk does (EIO). Files that are absent, empty or hold no summary
+// information of a readable shape stay quiet.
+TEST_F(Statistics, AReadThatFailsIsNamedAndAbsentOrBrokenOnesStayQuiet) {
+    const QString failing = QStringLiteral("/proc/self/mem");
+    try {
+        read(failing);
+        ADD_FAILURE() << "a failed read passed for a file without statistics";
+    } catch (const rt::ReadError& e) {
+        EXPECT_EQ(e.reason(), failing + QStringLiteral(": Input/output error"));
+    }
+    EXPECT_THROW(rt::readCompoundStream(failing, QStringLiteral("ReportDesign")), rt::ReadError);
+
+    rt::writeCompoundFile(path("none.rpt"), {{QStringLiteral("ReportDesign"), "<Report/>"}});
+    for (const QString& quiet : {path("absent.rpt"), writeFile(QStringLiteral("empty.rpt"), {}),
+                                 writeFile(QStringLiteral("odd.rpt"),
+                                           "\xD0\xCF\x11\xE0\xA1\xB1"
+                                           "\x1A\xE1 cut short"),
+                                 path("none.rpt")}) {
+        SCOPED_TRACE(quiet.toStdString());
+        tvReportStatistics s;
+        EXPECT_NO_THROW(s.init(quiet, nullptr));
+        expectUnread(s);
+    }
+}
