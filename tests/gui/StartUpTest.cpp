@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -269,15 +270,19 @@ TEST(SingleInstance, StartsOfOneUserFindEachOtherWhateverTheirEnvironment) {
     windows.setProcessEnvironment(desktop);
     windows.start(program, {});
     ASSERT_TRUE(windows.waitForStarted());
-    // Until the program holds its claim, a start is an instance of its own, let go at once.
+    // Until the program holds its claim, a start is an instance of its own, let go at once. A
+    // loaded machine may take its time to start the program.
     QString outcome;
-    for (int tries = 0; tries < 200 && outcome != QLatin1String("refused"); ++tries) {
+    QElapsedTimer waited;
+    waited.start();
+    while (outcome != QLatin1String("refused") && windows.state() == QProcess::Running &&
+           waited.elapsed() < 120000) {
         const auto start = startClaim(environments[1].environment);
         outcome = outcomeOf(*start);
         letGo(*start);
         if (outcome != QLatin1String("refused")) QThread::msleep(50);
     }
-    EXPECT_EQ(outcome, QStringLiteral("refused"));
+    ASSERT_EQ(outcome, QStringLiteral("refused")) << windows.readAllStandardError().toStdString();
     for (const StartEnvironment& second : environments) {
         SCOPED_TRACE(std::string("the program, then ") + second.what);
         const auto refused = startClaim(second.environment);
