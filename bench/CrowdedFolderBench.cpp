@@ -93,9 +93,9 @@ BENCHMARK(BM_ExtractIntoACrowdedFolder)
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
-// The same crowded folder named two ways by the settings, the text files' folder by its path
-// and the documents' through a link to it, against one name for all: the folder is one, read as
-// seldom, so the ratio is to be at most 1.2 as well.
+// The same crowded folder named two ways by the settings, the text files' by its path and the
+// documents' through a link to it, against one name for all: the folder is one, read as seldom,
+// so the ratio is to be at most 1.2 as well.
 static void BM_ExtractIntoACrowdedFolderNamedTwoWays(benchmark::State& state) {
     QTemporaryDir dir;
     QString sources, crowded;
@@ -108,8 +108,12 @@ static void BM_ExtractIntoACrowdedFolderNamedTwoWays(benchmark::State& state) {
     }
     const ProgramRuns oneName(dir.filePath(QStringLiteral("config-one")));
     const ProgramRuns twoNames(dir.filePath(QStringLiteral("config-two")));
-    oneName.sendOutputsTo(crowded);
-    twoNames.sendOutputsTo(crowded);
+    // Text files and documents both: saves into the folder under each of its names, in turns.
+    for (const ProgramRuns* runs : {&oneName, &twoNames}) {
+        runs->sendOutputsTo(crowded);
+        QSettings settings(runs->settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Extract/CreateWordDocument"), 1);
+    }
     {
         QSettings settings(twoNames.settingsFile(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("Extract/DocPath"), link + u'/');
