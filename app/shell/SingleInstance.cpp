@@ -1,12 +1,18 @@
 #include "SingleInstance.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <sys/un.h>
 
-#include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QList>
 #include <QStringList>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 namespace tav::shell {
 
@@ -15,57 +21,148 @@ namespace {
 // How many names an instance tries, the one asked for first, when other accounts hold the
 // ones before: enough to get past a squatter, few enough that a start never waits long.
 constexpr int kNames = 4;
+// How long a probe waits to be let in where an instance listens but has no room for it.
+constexpr time_t kProbeSeconds = 2;
+// How long a start waits for a name that another start bound a moment before to be listened
+// at: the start that bound it listens at once.
+constexpr auto kListenWait = std::chrono::seconds(1);
+constexpr auto kListenRetry = std::chrono::milliseconds(5);
 
 enum class Answer { Nobody, User, OtherAccount };
 
-// Who listens under `name`: an instance of `user`, another account, or nobody.
-Answer whoAnswers(const QString& name, bool abstract, uid_t user) {
-    QLocalSocket probe;
-    if (abstract) probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    probe.connectToServer(name);
-    if (!probe.waitForConnected(500)) return Answer::Nobody;
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(static_cast<int>(probe.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
-                     &size) != 0)
-        return Answer::OtherAccount;
-    return peer.uid == user ? Answer::User : Answer::OtherAccount;
+using Address = std::pair<sockaddr_un, socklen_t>;
+
+// The address of `name` in the abstract namespace: a NUL, then the name, without an end.
+std::optional<Address> abstractAddress(const QString& name) {
+    const QByteArray bytes = name.toUtf8();
+    Address at{};
+    at.first.sun_family = AF_UNIX;
+    if (static_cast<size_t>(bytes.size()) + 1 > sizeof at.first.sun_path) return std::nullopt;
+    std::memcpy(at.first.sun_path + 1, bytes.constData(), static_cast<size_t>(bytes.size()));
+    at.second = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
+                                       static_cast<size_t>(bytes.size()));
+    return at;
+}
+
+// Who listens under `name`: an instance of `user`, another account, or nobody. A listener that
+// lets no one in (its queue full, as no instance of this program leaves it) is nobody's the
+// start can reach: it is passed by as another account's.
+Answer whoAnswers(const QString& name, uid_t user) {
+    const std::optional<Address> at = abstractAddress(name);
+    if (!at) return Answer::OtherAccount;
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return Answer::Nobody;
+    const timeval wait{kProbeSeconds, 0};
+    ::setsockopt(probe, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    int connected = -1;
+    do {
+        connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&at->first), at->second);
+    } while (connected != 0 && errno == EINTR);
+    Answer answer = Answer::Nobody;
+    if (connected == 0 || errno == EISCONN) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        answer = ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == user
+                     ? Answer::User
+                     : Answer::OtherAccount;
+    } else if (errno != ECONNREFUSED && errno != ENOENT) {
+        answer = Answer::OtherAccount;
+    }
+    ::close(probe);
+    return answer;
+}
+
+// A socket listening under `name`; -1, with errno, when the name cannot be had (EADDRINUSE:
+// another socket has it).
+int listenAt(const QString& name) {
+    const std::optional<Address> at = abstractAddress(name);
+    if (!at) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0) return -1;
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&at->first), at->second) != 0 ||
+        ::listen(socket, SOMAXCONN) != 0) {
+        const int cause = errno;
+        ::close(socket);
+        errno = cause;
+        return -1;
+    }
+    return socket;
+}
+
+// Who answers under `name`, which another start bound a moment ago and may not listen at yet.
+Answer answerOnceListening(const QString& name, uid_t user) {
+    const auto until = std::chrono::steady_clock::now() + kListenWait;
+    for (;;) {
+        const Answer answer = whoAnswers(name, user);
+        if (answer != Answer::Nobody || std::chrono::steady_clock::now() >= until) return answer;
+        std::this_thread::sleep_for(kListenRetry);
+    }
+}
+
+// Takes each connection made to the listening `socket` and closes it, until `stop` can be read.
+void answerConnections(int socket, int stop) {
+    pollfd waits[2] = {{socket, POLLIN, 0}, {stop, POLLIN, 0}};
+    for (;;) {
+        if (::poll(waits, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (waits[1].revents != 0) return;
+        if ((waits[0].revents & POLLIN) == 0) return;
+        const int connection = ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection >= 0) {
+            ::close(connection);
+        } else if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED) {
+            // Out of descriptors or memory for a moment: the queue holds the starts meanwhile.
+            ::poll(&waits[1], 1, 100);
+        }
+    }
 }
 
 }  // namespace
 
-std::unique_ptr<QLocalServer> claimSingleInstance(const InstanceName& where, uid_t user) {
-    QStringList names{where.name};
-    for (int n = 1; n < kNames; ++n) names << where.name + QStringLiteral(".%1").arg(n);
+InstanceClaim::InstanceClaim(int socket, QString name) : socket_(socket), name_(std::move(name)) {
+    if (::pipe2(stop_, O_CLOEXEC) != 0) return;
+    answering_ = std::thread(answerConnections, socket_, stop_[0]);
+}
+
+InstanceClaim::~InstanceClaim() {
+    if (answering_.joinable()) {
+        const char stop = 1;
+        while (::write(stop_[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        answering_.join();
+    }
+    for (const int end : stop_)
+        if (end >= 0) ::close(end);
+    if (socket_ >= 0) ::close(socket_);
+}
+
+std::unique_ptr<InstanceClaim> claimSingleInstance(const QString& name, uid_t user) {
+    QStringList names{name};
+    for (int n = 1; n < kNames; ++n) names << name + QStringLiteral(".%1").arg(n);
     // Every name is asked before any is taken: an instance may hold a later one while another
     // account held the first when it started.
     QList<Answer> answers;
-    for (const QString& name : names) {
-        answers << whoAnswers(name, where.abstract, user);
+    for (const QString& each : names) {
+        answers << whoAnswers(each, user);
         if (answers.last() == Answer::User) return nullptr;
     }
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(where.abstract ? QLocalServer::AbstractNamespaceOption
-                                            : QLocalServer::UserAccessOption);
     for (qsizetype n = 0; n < names.size(); ++n) {
         if (answers[n] == Answer::OtherAccount) continue;
-        // Nobody answers: a socket file there was left by an instance that was killed.
-        if (!where.abstract) QLocalServer::removeServer(names[n]);
-        if (server->listen(names[n])) return server;
-        // An instance of the user's that started at the same moment took it first.
-        if (whoAnswers(names[n], where.abstract, user) == Answer::User) return nullptr;
+        const int socket = listenAt(names[n]);
+        if (socket >= 0) return std::make_unique<InstanceClaim>(socket, names[n]);
+        if (errno != EADDRINUSE) continue;
+        // Another start took the name since it was asked: an instance of the user's that
+        // started at the same moment, or another account.
+        if (answerOnceListening(names[n], user) == Answer::User) return nullptr;
     }
-    return server;
+    return std::make_unique<InstanceClaim>();
 }
 
-InstanceName tavrinInstanceName() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat folder {};
-    if (runtime.startsWith('/') && ::stat(runtime.constData(), &folder) == 0 &&
-        S_ISDIR(folder.st_mode) && folder.st_uid == ::getuid() && (folder.st_mode & 0777) == 0700)
-        return {QFile::decodeName(runtime) + QStringLiteral("/Tavrin4"), false};
-    // One name for each account, whatever else its environment says.
-    return {QStringLiteral("Tavrin4-%1").arg(::getuid()), true};
-}
+QString tavrinInstanceName() { return QStringLiteral("Tavrin4-%1").arg(::getuid()); }
 
 }  // namespace tav::shell

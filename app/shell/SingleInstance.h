@@ -5,31 +5,47 @@
 
 #include <QString>
 #include <memory>
-
-class QLocalServer;
+#include <thread>
 
 namespace tav::shell {
 
-// Where an instance listens: a socket file's path, or a name of the abstract namespace (which
-// leaves no file behind, but which any account can take).
-struct InstanceName {
-    QString name;
-    bool abstract = false;
+// The claim of the one instance: a socket of the abstract namespace bound under a name, which
+// the kernel frees when the process ends, however it ends. While the claim lives, a thread of
+// its own takes every connection made to it and closes it at once: the starts it refuses never
+// pile up unanswered, whatever the program's own thread is busy with.
+class InstanceClaim {
+public:
+    InstanceClaim() = default;
+    InstanceClaim(int socket, QString name);
+    ~InstanceClaim();
+    InstanceClaim(const InstanceClaim&) = delete;
+    InstanceClaim& operator=(const InstanceClaim&) = delete;
+
+    // False for a start that goes on unguarded: every name was held by other accounts.
+    bool isListening() const { return socket_ >= 0; }
+    // The name it listens under; empty when it does not.
+    QString serverName() const { return name_; }
+
+private:
+    int socket_ = -1;
+    int stop_[2] = {-1, -1};  // written to end the thread
+    QString name_;
+    std::thread answering_;
 };
 
-// The program runs once for each user: the first instance listens under `where`, and a later one
-// finds it there. Only an instance that runs as `user` and answers counts: a name that another
-// account holds, or a file that nobody answers at (the socket of an instance that was killed,
-// say), keeps no one from starting. Null when a live instance of `user` answers under `where`
-// or one of the few names that stand in for it when it is taken; otherwise a server, which holds
-// the claim for as long as it lives when it listens (when every one of those names is held by
-// other accounts, it does not, and the program starts unguarded).
-std::unique_ptr<QLocalServer> claimSingleInstance(const InstanceName& where,
-                                                  uid_t user = ::getuid());
+// The program runs once for each user: the first instance listens under `name` in the abstract
+// namespace, and a later one finds it there. Only an instance that runs as `user` and answers
+// counts: a name that another account holds keeps no one from starting, and the next of a few
+// names that stand in for it is taken. Null when a live instance of `user` answers under `name`
+// or one of those names; otherwise the claim, which listens for as long as it lives (when every
+// one of those names is held by other accounts it does not, and the program starts unguarded).
+// Of starts at the same moment, exactly one gets the claim: binding a name is the one step that
+// decides, and the kernel lets only one socket have it.
+std::unique_ptr<InstanceClaim> claimSingleInstance(const QString& name, uid_t user = ::getuid());
 
-// The name under which the interactive program claims its one instance: a socket file in
-// $XDG_RUNTIME_DIR when that is the user's own folder (owned by them, mode 0700), where no other
-// account can make a file; otherwise a name of the abstract namespace, one for each account.
-InstanceName tavrinInstanceName();
+// The name under which the interactive program claims its one instance: one for each account,
+// from its user id alone, so that starts of the user find each other whatever their
+// environment (a desktop's runtime folder or none, `su`, `sudo -u`, a service).
+QString tavrinInstanceName();
 
 }  // namespace tav::shell

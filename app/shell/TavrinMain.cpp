@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
-#include <QLocalServer>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QStringList>

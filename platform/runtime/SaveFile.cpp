@@ -8,13 +8,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -135,34 +137,45 @@ Leftover tryRemoveLeftover(int directory, const char* name) {
 }
 
 // What the process knows of the folders it saved into: each as it was when last read or last
-// changed by a save of the process, and the new files of other saves found in it, by prefix.
-// A folder whose change time and modification time are still those needs no reading again: any
-// new file, a killed run's leftover too, changes them. A file held by a live save when the
-// folder was read, or one of another target's, is tried again at a save of its target.
+// changed by a save of the process, and the new files of other saves found in it, by prefix. A
+// folder is known by what it is (its device and inode), not by how a path names it: one folder
+// named two ways (a link to it, a bind mount, "..") is one folder, read once. A folder whose
+// change time and modification time are still those needs no reading again: any new file, a
+// killed run's leftover too, changes them. A file held by a live save when the folder was read,
+// or one of another target's, is tried again at a save of its target.
 //
-// Where the file system's times are coarser than the moments between changes, a change made in
-// the same moment as one of the process's own goes unseen: its leftover waits for the next run.
+// A change made in the same tick of the file system's clock as one of the process's own leaves
+// the times as they were. Where the times are whole seconds (vfat's are two), that is any change
+// of another run while this one saves, so a folder seen in a tick that was not over yet is read
+// again once that tick surely is: at most once every two seconds, however many saves. Where the
+// times have finer parts, the tick is the kernel's (a few milliseconds): a change of another run
+// in the very tick of one of the process's own goes unseen, and its leftover waits for the next
+// run. A file system whose clock is not the machine's (NFS) is taken as if it were.
 class SweptFolders {
 public:
     // Removes the leftovers of saves of the target `name` in `folder`.
     void sweep(const QByteArray& folder, const QByteArray& name) {
         const std::lock_guard lock(mutex_);
         struct stat now {};
-        const bool known = ::stat(folder.constData(), &now) == 0;
-        const auto found = folders_.find(folder);
-        if (!known || found == folders_.end() || !found->isAsSeen(now)) {
-            readWhole(folder, name, known ? &now : nullptr);
+        if (::stat(folder.constData(), &now) != 0) {
+            Folder unknown;
+            readWhole(folder, name, unknown, nullptr);
+            return;
+        }
+        Folder& found = folders_[keyOf(now)];
+        if (!found.isAsSeen(now) || found.mustSettle()) {
+            readWhole(folder, name, found, &now);
             return;
         }
         for (const QByteArray& prefix : newFilePrefixes(name)) {
-            const auto names = found->others.find(prefix);
-            if (names == found->others.end()) continue;
+            const auto names = found.others.find(prefix);
+            if (names == found.others.end()) continue;
             const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (directory < 0) return;
             names->removeIf([&](const QByteArray& other) {
-                return removeLeftover(directory, other.constData(), *found) != Leftover::Live;
+                return removeLeftover(directory, other.constData(), found) != Leftover::Live;
             });
-            if (names->isEmpty()) found->others.erase(names);
+            if (names->isEmpty()) found.others.erase(names);
             ::close(directory);
         }
     }
@@ -172,40 +185,56 @@ public:
     template <class Change>
     auto change(const QByteArray& folder, Change change) {
         const std::lock_guard lock(mutex_);
-        const auto found = folders_.find(folder);
-        if (found == folders_.end()) return change();
         struct stat before {};
-        const bool unchanged = ::stat(folder.constData(), &before) == 0 && found->isAsSeen(before);
+        if (::stat(folder.constData(), &before) != 0) return change();
+        const auto found = folders_.find(keyOf(before));
+        if (found == folders_.end()) return change();
+        const bool unchanged = found->second.isAsSeen(before);
         const auto result = change();
         struct stat after {};
-        if (unchanged && ::stat(folder.constData(), &after) == 0) {
-            found->see(after);
+        if (unchanged && ::stat(folder.constData(), &after) == 0 && keyOf(after) == found->first) {
+            found->second.see(after);
         } else {
-            found->forget();
+            found->second.forget();
         }
         return result;
     }
 
 private:
+    using Key = std::pair<dev_t, ino_t>;
+    static Key keyOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
+    // How long a tick of whole-second times may last: vfat's are two seconds.
+    static constexpr time_t kCoarseTick = 2;
+
+    static time_t clockNow() {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now.tv_sec;
+    }
+
     struct Folder {
-        dev_t device = 0;
-        ino_t inode = 0;
         timespec changed{};
         timespec modified{};
         bool seen = false;
+        // Where the times are whole seconds: the moment from which the folder is to be read
+        // again, since a change in a tick it was seen in may have left its times as they were.
+        // 0: none is due.
+        time_t settleAt = 0;
         QHash<QByteArray, QList<QByteArray>> others;  // new files' names, by prefix
 
         void see(const struct stat& info) {
-            device = info.st_dev;
-            inode = info.st_ino;
             changed = info.st_ctim;
             modified = info.st_mtim;
             seen = true;
+            if (settleAt != 0 || info.st_ctim.tv_nsec != 0 || info.st_mtim.tv_nsec != 0) return;
+            const time_t tickEnd = std::max(info.st_ctim.tv_sec, info.st_mtim.tv_sec) + kCoarseTick;
+            if (clockNow() < tickEnd) settleAt = tickEnd;
         }
         void forget() { seen = false; }
+        bool mustSettle() const { return settleAt != 0 && clockNow() >= settleAt; }
         bool isAsSeen(const struct stat& info) const {
-            return seen && info.st_dev == device && info.st_ino == inode &&
-                   info.st_ctim.tv_sec == changed.tv_sec &&
+            return seen && info.st_ctim.tv_sec == changed.tv_sec &&
                    info.st_ctim.tv_nsec == changed.tv_nsec &&
                    info.st_mtim.tv_sec == modified.tv_sec &&
                    info.st_mtim.tv_nsec == modified.tv_nsec;
@@ -228,11 +257,13 @@ private:
         return found;
     }
 
-    // Reads the whole folder; `now` is the folder as it was before, when known.
-    void readWhole(const QByteArray& path, const QByteArray& name, const struct stat* now) {
-        Folder& folder = folders_[path];
+    // Reads the whole folder at `path` into `folder`; `now` is the folder as it was before, when
+    // known.
+    void readWhole(const QByteArray& path, const QByteArray& name, Folder& folder,
+                   const struct stat* now) {
         folder.others.clear();
         folder.forget();
+        folder.settleAt = 0;
         DIR* listing = ::opendir(path.constData());
         if (!listing) return;
         // Seen as it was before the reading: a change while it is read shows at the next save.
@@ -253,7 +284,7 @@ private:
     }
 
     std::mutex mutex_;
-    QHash<QByteArray, Folder> folders_;  // by the folder's path
+    std::map<Key, Folder> folders_;  // by what the folder is
 };
 
 SweptFolders& sweptFolders() {
@@ -261,10 +292,14 @@ SweptFolders& sweptFolders() {
     return folders;
 }
 
-// The folder of a target, and the target's name in it, encoded for the system.
+// The folder of a target, and the target's name in it, encoded for the system. The folder is
+// the path up to its last name as written: the system finds it as it finds the target, a ".."
+// after a link included, which a path cleaned as text would not be.
 std::pair<QByteArray, QByteArray> folderAndName(const QString& path) {
-    const QFileInfo target(path);
-    return {QFile::encodeName(target.absolutePath()), QFile::encodeName(target.fileName())};
+    QByteArray full = QFile::encodeName(path);
+    if (!full.startsWith('/')) full = QFile::encodeName(QDir::currentPath()) + '/' + full;
+    const qsizetype slash = full.lastIndexOf('/');
+    return {slash == 0 ? QByteArray("/") : full.first(slash), full.mid(slash + 1)};
 }
 
 int readOnlyCause(const QByteArray& path) {

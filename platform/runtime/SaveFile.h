@@ -22,7 +22,9 @@ namespace rt {
 //
 // The leftovers of killed runs are swept from a folder at the first save into it, and again only
 // once the folder changed other than by the process's own saves: a run of many files into a
-// crowded folder does not read the whole folder at every save.
+// crowded folder does not read the whole folder at every save. The process keeps a record of
+// each folder it read, by what the folder is (device and inode), so one folder named two ways
+// (through a link, a bind mount, "..") is read once.
 class SaveFile : public QIODevice {
 public:
     explicit SaveFile(const QString& path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,20 +10,26 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocalServer>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "GuiSeams.h"
@@ -108,20 +115,6 @@ QByteArray folderWithMode(const QTemporaryDir& dir, const char* name, mode_t mod
     return path;
 }
 
-// A socket file at `path` that nobody listens at: what an instance that was killed leaves.
-void leaveSocketFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(static_cast<size_t>(name.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socket, 0);
-    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(socket);
-    ASSERT_TRUE(QFileInfo(path).exists());
-}
-
 QString abstractTestName() {
     return QStringLiteral("TavrinTest-%1").arg(QCoreApplication::applicationPid());
 }
@@ -182,128 +175,213 @@ private:
     bool ready_ = false;
 };
 
-TEST(SingleInstance, TheNameLiesWhereOnlyTheUserCanWrite) {
+// The tests that claim the program's own name do it in a network namespace of their own, where
+// the abstract names are theirs alone: neither the user's running program nor another test meets
+// them. Only root may make one.
+bool inNetworkOfItsOwn() {
+    static const bool own = ::geteuid() == 0 && ::unshare(CLONE_NEWNET) == 0;
+    return own;
+}
+
+constexpr char kNoNetworkOfItsOwn[] =
+    "only root can give the test a network namespace, and so names, of its own";
+
+// The environments a start of the program meets, each as it leaves XDG_RUNTIME_DIR.
+struct StartEnvironment {
+    const char* what;
+    QProcessEnvironment environment;
+};
+
+std::vector<StartEnvironment> startEnvironments(const QTemporaryDir& dir) {
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    const auto with = [&](const QByteArray& runtime) {
+        QProcessEnvironment environment = system;
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(runtime));
+        return environment;
+    };
+    // A login's bare environment, as `su -` and `sudo -u` give: no runtime folder.
+    QProcessEnvironment login;
+    for (const char* name : {"PATH", "HOME", "USER", "LOGNAME", "SHELL"})
+        if (system.contains(QLatin1String(name)))
+            login.insert(QLatin1String(name), system.value(QLatin1String(name)));
+    // A service's: not even a home.
+    QProcessEnvironment service;
+    service.insert(QStringLiteral("PATH"), system.value(QStringLiteral("PATH")));
+    // A private runtime folder whose path is too long for a socket's address.
+    QByteArray deep = QFile::encodeName(dir.path()) + "/deep";
+    while (deep.size() < 110) deep += "/runtime";
+    deep.truncate(110);
+    EXPECT_TRUE(QDir().mkpath(QFile::decodeName(deep)));
+    EXPECT_EQ(::chmod(deep.constData(), 0700), 0);
+    return {
+        {"a desktop's, its runtime folder private", with(folderWithMode(dir, "own", 0700))},
+        {"su - or sudo -u, without a runtime folder", login},
+        {"a service's", service},
+        {"a runtime folder of 110 bytes", with(deep)},
+        {"a runtime folder shared with others", with(folderWithMode(dir, "shared", 01777))},
+        {"an empty runtime folder variable", with(QByteArray(""))},
+    };
+}
+
+// A start of claim_instance in `environment`, which with `wait` claims once it reads a line.
+std::unique_ptr<QProcess> startClaim(const QProcessEnvironment& environment, bool wait = false) {
+    auto start = std::make_unique<QProcess>();
+    start->setProcessEnvironment(environment);
+    start->start(QStringLiteral(CLAIM_INSTANCE),
+                 wait ? QStringList{QStringLiteral("--wait")} : QStringList{});
+    EXPECT_TRUE(start->waitForStarted());
+    return start;
+}
+
+// What a start of claim_instance said: "instance NAME" or "refused".
+QString outcomeOf(QProcess& start) {
+    while (!start.canReadLine() && start.waitForReadyRead(20000)) {
+    }
+    return QString::fromUtf8(start.readLine()).trimmed();
+}
+
+// Ends a start of claim_instance, which lets its claim go.
+void letGo(QProcess& start) {
+    start.closeWriteChannel();
+    EXPECT_TRUE(start.waitForFinished(20000));
+}
+
+// The user's starts find each other whatever environment each has, in either order; the program
+// itself claims the same name.
+TEST(SingleInstance, StartsOfOneUserFindEachOtherWhateverTheirEnvironment) {
+    if (!inNetworkOfItsOwn()) GTEST_SKIP() << kNoNetworkOfItsOwn;
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray own = folderWithMode(dir, "own", 0700);
-    const QString account = QStringLiteral("Tavrin4-%1").arg(::getuid());
-    struct Case {
-        const char* what;
-        QByteArray runtime;  // XDG_RUNTIME_DIR, unset when null
-        bool inRuntime;
-    };
-    std::vector<Case> cases{
-        {"the user's own folder", own, true},
-        {"the user's own folder, its path ending in /", own + '/', true},
-        {"unset", QByteArray(), false},
-        {"empty", QByteArray(""), false},
-        {"readable by others", folderWithMode(dir, "open", 0755), false},
-        {"writable by the group", folderWithMode(dir, "group", 0770), false},
-        {"a relative path", QByteArray("own"), false},
-        {"not there", QFile::encodeName(dir.filePath(QStringLiteral("gone"))), false},
-    };
-    if (::geteuid() == 0) {
-        const QByteArray others = folderWithMode(dir, "others", 0700);
-        ASSERT_EQ(::chown(others.constData(), 65534, 65534), 0);
-        cases.push_back({"another account's", others, false});
+    const std::vector<StartEnvironment> environments = startEnvironments(dir);
+    for (const StartEnvironment& first : environments) {
+        const auto running = startClaim(first.environment);
+        ASSERT_TRUE(outcomeOf(*running).startsWith(QLatin1String("instance"))) << first.what;
+        for (const StartEnvironment& second : environments) {
+            SCOPED_TRACE(std::string(first.what) + ", then " + second.what);
+            const auto refused = startClaim(second.environment);
+            EXPECT_EQ(outcomeOf(*refused), QStringLiteral("refused"));
+            letGo(*refused);
+        }
+        letGo(*running);
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime);
-        const InstanceName where = tavrinInstanceName();
-        if (c.inRuntime) {
-            EXPECT_FALSE(where.abstract);
-            EXPECT_EQ(QFileInfo(where.name).dir().canonicalPath(),
-                      QFileInfo(QFile::decodeName(own)).canonicalFilePath());
-            EXPECT_EQ(QFileInfo(where.name).fileName(), QStringLiteral("Tavrin4"));
-        } else {
-            EXPECT_TRUE(where.abstract);
-            EXPECT_EQ(where.name, account);
+    // The program's windows, offscreen, with its settings and outputs in the test's folder.
+    const QString program = dir.filePath(QStringLiteral("bin/tavdesk4"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVDESK4), program));
+    QProcess windows;
+    QProcessEnvironment desktop = environments.front().environment;
+    desktop.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    desktop.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    windows.setProcessEnvironment(desktop);
+    windows.start(program, {});
+    ASSERT_TRUE(windows.waitForStarted());
+    // Until the program holds its claim, a start is an instance of its own, let go at once. A
+    // loaded machine may take its time to start the program.
+    QString outcome;
+    QElapsedTimer waited;
+    waited.start();
+    while (outcome != QLatin1String("refused") && windows.state() == QProcess::Running &&
+           waited.elapsed() < 120000) {
+        const auto start = startClaim(environments[1].environment);
+        outcome = outcomeOf(*start);
+        letGo(*start);
+        if (outcome != QLatin1String("refused")) QThread::msleep(50);
+    }
+    ASSERT_EQ(outcome, QStringLiteral("refused")) << windows.readAllStandardError().toStdString();
+    for (const StartEnvironment& second : environments) {
+        SCOPED_TRACE(std::string("the program, then ") + second.what);
+        const auto refused = startClaim(second.environment);
+        EXPECT_EQ(outcomeOf(*refused), QStringLiteral("refused"));
+        letGo(*refused);
+    }
+    windows.kill();
+    windows.waitForFinished();
+    // The killed program's name is free at once.
+    const auto after = startClaim(environments[1].environment);
+    EXPECT_TRUE(outcomeOf(*after).startsWith(QLatin1String("instance")));
+    letGo(*after);
+}
+
+// Of two, or ten, starts at the same moment exactly one runs, round after round.
+TEST(SingleInstance, OfStartsAtTheSameMomentExactlyOneRuns) {
+    if (!inNetworkOfItsOwn()) GTEST_SKIP() << kNoNetworkOfItsOwn;
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QProcessEnvironment desktop = startEnvironments(dir).front().environment;
+    for (const auto& [count, rounds] : {std::pair{2, 25}, std::pair{10, 10}}) {
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(std::to_string(count) + " starts, round " + std::to_string(round));
+            std::vector<std::unique_ptr<QProcess>> starts;
+            for (int i = 0; i < count; ++i) starts.push_back(startClaim(desktop, true));
+            for (const auto& start : starts) start->write("\n");
+            for (const auto& start : starts) start->waitForBytesWritten();
+            QStringList outcomes;
+            for (const auto& start : starts) outcomes << outcomeOf(*start);
+            EXPECT_EQ(outcomes.filter(QStringLiteral("instance")).size(), 1)
+                << outcomes.join(u',').toStdString();
+            EXPECT_EQ(outcomes.count(QStringLiteral("refused")), count - 1);
+            for (const auto& start : starts) letGo(*start);
         }
     }
 }
 
-// A start is refused while an instance of the same user answers, and only then: what a killed
-// instance leaves behind is taken over under the same name.
-TEST(SingleInstance, OnlyALiveInstanceOfTheUserStopsAStart) {
-    const QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = QFile::decodeName(folderWithMode(dir, "run", 0700)) + "/Tavrin4";
-    const struct {
-        const char* what;
-        InstanceName where;
-        std::function<void(const QString&)> leftBehind;
-    } cases[] = {
-        {"socket file, its socket left", {file, false}, leaveSocketFile},
-        {"socket file, a plain file left",
-         {file, false},
-         [](const QString& path) {
-             QFile plain(path);
-             ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-         }},
-        {"abstract name", {abstractTestName(), true}, [](const QString&) {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto first = claimSingleInstance(c.where);
-        ASSERT_NE(first, nullptr);
-        EXPECT_TRUE(first->isListening());
-        EXPECT_EQ(first->serverName(), c.where.name);
-        EXPECT_EQ(claimSingleInstance(c.where), nullptr);
-        first.reset();
-        c.leftBehind(c.where.name);
-        auto again = claimSingleInstance(c.where);
-        ASSERT_NE(again, nullptr);
-        EXPECT_TRUE(again->isListening());
-        EXPECT_EQ(again->serverName(), c.where.name);
-        EXPECT_EQ(claimSingleInstance(c.where), nullptr);
-    }
+// However many starts an instance refused, the next one is refused too, while the instance's
+// own thread is busy (here: with the test) and never reads them; once it ends, its name is free
+// for the next start.
+TEST(SingleInstance, AnyNumberOfRefusedStartsLeaveTheInstanceAnswering) {
+    const QString name = abstractTestName();
+    auto first = claimSingleInstance(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isListening());
+    EXPECT_EQ(first->serverName(), name);
+    for (int start = 0; start < 300; ++start)
+        ASSERT_EQ(claimSingleInstance(name), nullptr) << "start " << start;
+    first.reset();
+    const auto again = claimSingleInstance(name);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isListening());
+    EXPECT_EQ(again->serverName(), name);
+    EXPECT_EQ(claimSingleInstance(name), nullptr);
 }
 
 // A name that an instance of another account holds is passed by, never taken over. Another
 // account is played here by claims made for a user id that is not the test's own.
 TEST(SingleInstance, AnInstanceOfAnotherAccountIsPassedBy) {
-    const QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = QFile::decodeName(folderWithMode(dir, "run", 0700)) + "/Tavrin4";
+    const QString name = abstractTestName();
     const uid_t someoneElse = ::getuid() + 1;
-    for (const InstanceName& where :
-         {InstanceName{file, false}, InstanceName{abstractTestName(), true}}) {
-        SCOPED_TRACE(where.abstract ? "abstract name" : "socket file");
-        const auto listen = [&](const QString& name) {
-            auto server = std::make_unique<QLocalServer>();
-            if (where.abstract) server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-            EXPECT_TRUE(server->listen(name)) << name.toStdString();
-            return server;
-        };
-        const auto others = listen(where.name);
-        auto mine = claimSingleInstance(where, someoneElse);
-        ASSERT_NE(mine, nullptr);
-        EXPECT_TRUE(mine->isListening());
-        EXPECT_EQ(mine->serverName(), where.name + QStringLiteral(".1"));
-        EXPECT_TRUE(others->isListening());
-        // Both are the test's, which is another account to that user: the next name is taken.
-        auto next = claimSingleInstance(where, someoneElse);
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->serverName(), where.name + QStringLiteral(".2"));
-        // To the account that holds them, they are its own instances.
-        EXPECT_EQ(claimSingleInstance(where, ::getuid()), nullptr);
-        mine.reset();
-        next.reset();
-        // Every name held by other accounts: the start goes on, unguarded.
-        std::vector<std::unique_ptr<QLocalServer>> more;
-        for (const char* suffix : {".1", ".2", ".3"}) more.push_back(listen(where.name + suffix));
-        const auto unguarded = claimSingleInstance(where, someoneElse);
-        ASSERT_NE(unguarded, nullptr);
-        EXPECT_FALSE(unguarded->isListening());
-    }
+    const auto listen = [&](const QString& at) {
+        auto server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        EXPECT_TRUE(server->listen(at)) << at.toStdString();
+        return server;
+    };
+    const auto others = listen(name);
+    auto mine = claimSingleInstance(name, someoneElse);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->isListening());
+    EXPECT_EQ(mine->serverName(), name + QStringLiteral(".1"));
+    EXPECT_TRUE(others->isListening());
+    // Both are the test's, which is another account to that user: the next name is taken.
+    auto next = claimSingleInstance(name, someoneElse);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->serverName(), name + QStringLiteral(".2"));
+    // To the account that holds them, they are its own instances.
+    EXPECT_EQ(claimSingleInstance(name, ::getuid()), nullptr);
+    mine.reset();
+    next.reset();
+    // Every name held by other accounts: the start goes on, unguarded.
+    std::vector<std::unique_ptr<QLocalServer>> more;
+    for (const char* suffix : {".1", ".2", ".3"}) more.push_back(listen(name + suffix));
+    const auto unguarded = claimSingleInstance(name, someoneElse);
+    ASSERT_NE(unguarded, nullptr);
+    EXPECT_FALSE(unguarded->isListening());
 }
 
 // Another local account (nobody) that listens first under every name the program has used, as
 // a hostile user would: the user's windows start all the same, and a second start of theirs is
 // still refused. Making that account's process needs root.
 TEST(SingleInstance, ANameTakenByAnotherAccountKeepsNoOneFromStarting) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another account";
+    if (!inNetworkOfItsOwn()) GTEST_SKIP() << kNoNetworkOfItsOwn;
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
@@ -317,14 +395,11 @@ TEST(SingleInstance, ANameTakenByAnotherAccountKeepsNoOneFromStarting) {
     for (const QByteArray& value : {QByteArray(), runtime}) {
         SCOPED_TRACE(value.isNull() ? "XDG_RUNTIME_DIR unset" : "XDG_RUNTIME_DIR set");
         const ScopedVariable variable("XDG_RUNTIME_DIR", value);
-        const InstanceName where = tavrinInstanceName();
-        auto first = claimSingleInstance(where);
+        auto first = claimSingleInstance(tavrinInstanceName());
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(first->isListening());
-        if (where.abstract) {
-            EXPECT_EQ(first->serverName(), where.name + QStringLiteral(".1"));
-        }
-        EXPECT_EQ(claimSingleInstance(where), nullptr);
+        EXPECT_EQ(first->serverName(), tavrinInstanceName() + QStringLiteral(".1"));
+        EXPECT_EQ(claimSingleInstance(tavrinInstanceName()), nullptr);
     }
 }
 

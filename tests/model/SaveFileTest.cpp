@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -396,4 +397,151 @@ TEST(SaveFile, ALeftoverIsRemovedInAFolderReadEarlierInTheRun) {
                 EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
         }
     }
+}
+
+namespace {
+
+// A run of save_loop with `arguments`, traced: how many times it read a folder whole (each
+// listing ends in a read that finds no more entries), and what it said on standard error. With
+// `mount`, it runs in a mount namespace of its own after that command ran there ("$1"/"$2" are
+// its two words' places).
+struct TracedRun {
+    int wholeReads = -1;
+    QString errors;
+};
+
+TracedRun traceSaveLoop(const QString& trace, const QStringList& arguments,
+                        const QStringList& mount = {}) {
+    const QStringList traced =
+        QStringList{QStringLiteral("-f"),     QStringLiteral("-qq"),
+                    QStringLiteral("-e"),     QStringLiteral("trace=getdents64"),
+                    QStringLiteral("-o"),     trace,
+                    QStringLiteral(SAVE_LOOP)} +
+        arguments;
+    QProcess run;
+    if (mount.isEmpty()) {
+        run.start(QStringLiteral("strace"), traced);
+    } else {
+        run.start(QStringLiteral("unshare"),
+                  QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                              mount.first() + QStringLiteral(" && shift 2 && exec strace \"$@\""),
+                              QStringLiteral("sh")} +
+                      mount.mid(1) + traced);
+    }
+    TracedRun result;
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit ||
+        run.exitCode() != 0) {
+        result.errors = QString::fromLocal8Bit(run.readAllStandardError());
+        return result;
+    }
+    QFile lines(trace);
+    if (!lines.open(QIODevice::ReadOnly)) return result;
+    result.wholeReads = 0;
+    for (const QByteArray& line : lines.readAll().split('\n'))
+        if (line.contains("getdents64(") && line.trimmed().endsWith("= 0")) ++result.wholeReads;
+    return result;
+}
+
+bool straceWorks() {
+    static const bool works =
+        QProcess::execute(QStringLiteral("strace"),
+                          {QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                           QStringLiteral("true")}) == 0;
+    return works;
+}
+
+}  // namespace
+
+// One folder named two ways by the settings (a link to it, a bind mount, "..", a link then "..")
+// is read whole once in a run of saves into both names, as with one name; two folders that are
+// really two are read once each. A leftover in either is removed all the same.
+TEST(SaveFile, AFolderIsReadOnceARunHoweverItIsNamed) {
+    if (!straceWorks()) GTEST_SKIP() << "strace cannot trace a process here";
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    for (const QString& folder : {out + QStringLiteral("/sub"), other, dir.filePath("mounted")})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 0; i < 50; ++i) writeFile(out + QStringLiteral("/other-%1.txt").arg(i), "x");
+    ASSERT_TRUE(QFile::link(out, dir.filePath(QStringLiteral("link"))));
+    ASSERT_TRUE(QFile::link(out + QStringLiteral("/sub"), dir.filePath(QStringLiteral("down"))));
+    const struct {
+        const char* what;
+        QString second;  // the run log's folder
+        int wholeReads;
+        QStringList mount;  // made first, in a mount namespace of the run's own
+    } cases[] = {
+        {"one name", out, 1, {}},
+        {"a link to it", dir.filePath(QStringLiteral("link")), 1, {}},
+        {"its name with ..", out + QStringLiteral("/sub/.."), 1, {}},
+        {"a link to a folder in it, then ..", dir.filePath(QStringLiteral("down/..")), 1, {}},
+        {"a bind mount of it",
+         dir.filePath(QStringLiteral("mounted")),
+         1,
+         {QStringLiteral("mount --bind \"$1\" \"$2\""), out, dir.filePath("mounted")}},
+        {"two folders", other, 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.mount.isEmpty() && ::geteuid() != 0) {
+            std::printf("skipped %s: only root can mount a folder\n", c.what);
+            continue;
+        }
+        const QStringList leftovers{out + QStringLiteral("/.list.tvd.tavtmp-Kill01"),
+                                    out + QStringLiteral("/.tvLog.txt.tavtmp-Kill02"),
+                                    other + QStringLiteral("/.tvLog.txt.tavtmp-Kill03")};
+        for (const QString& leftover : leftovers) writeFile(leftover, "left by a killed run");
+        const TracedRun run = traceSaveLoop(dir.filePath(QStringLiteral("trace")),
+                                            {out, QStringLiteral("20"), c.second}, c.mount);
+        EXPECT_EQ(run.wholeReads, c.wholeReads) << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(leftovers[0]));
+        EXPECT_FALSE(QFileInfo::exists(leftovers[1]) && c.second != other);
+        EXPECT_FALSE(QFileInfo::exists(leftovers[2]) && c.second == other);
+        // Nothing was made outside the folders it names.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("trace")});
+        QFile::remove(dir.filePath(QStringLiteral("trace")));
+        for (const QString& leftover : leftovers) QFile::remove(leftover);
+    }
+}
+
+// On a file system whose times are whole seconds, a leftover that another run leaves in the
+// folder while this one saves into it every moment (so in a second of its own saves) is removed
+// before the run ends. The file system is an ext2 image with small inodes, mounted in a mount
+// namespace of the test's own; root only.
+TEST(SaveFile, ALeftoverIsFoundWhereTheFolderTimesAreWholeSeconds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a file system";
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString image = dir.filePath(QStringLiteral("seconds.img"));
+    const QString mounted = dir.filePath(QStringLiteral("mounted"));
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(16 * 1024 * 1024));
+    }
+    if (QProcess::execute(QStringLiteral("mkfs.ext2"),
+                          {QStringLiteral("-q"), QStringLiteral("-I"), QStringLiteral("128"),
+                           QStringLiteral("-F"), image}) != 0)
+        GTEST_SKIP() << "mkfs.ext2 cannot make the file system";
+    // Saves for five seconds; the leftover comes a second in. What is left is listed.
+    const QString script = QStringLiteral(
+        "mount -o loop \"$1\" \"$2\" || exit 77\n"
+        "\"$3\" \"$2\" 100000000 & saving=$!\n"
+        "sleep 1; echo left > \"$2/.list.tvd.tavtmp-Kill01\"\n"
+        "sleep 4; kill $saving; wait $saving\n"
+        "ls -a \"$2\"\n");
+    QProcess run;
+    run.start(QStringLiteral("unshare"),
+              {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+               QStringLiteral("sh"), image, mounted, QStringLiteral(SAVE_LOOP)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    if (run.exitCode() == 77) GTEST_SKIP() << "the file system cannot be mounted here";
+    const QStringList left =
+        QString::fromLocal8Bit(run.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(left.contains(QStringLiteral("list.tvd"))) << left.join(u' ').toStdString();
+    EXPECT_FALSE(left.contains(QStringLiteral(".list.tvd.tavtmp-Kill01")))
+        << left.join(u' ').toStdString();
 }
