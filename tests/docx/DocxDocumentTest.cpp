@@ -1536,6 +1536,11 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
                after + "</w:p>";
     };
     const QByteArray annex = " TOC \\t \"Annex,1\" \\h \\z ";
+    const auto textBox = [](const QByteArray& paragraphs) {
+        return "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox>"
+               "<w:txbxContent>" +
+               paragraphs + "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+    };
     struct Case {
         const char* what;
         QByteArray body;
@@ -1572,6 +1577,12 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
          "TOC \\t \"Annex,1\" \\h \\z|Annex A"},
         {"text beside", list(annex, textRun("Before "), textRun(" after")),
          "TOC \\t \"Annex,1\" \\h \\z|Annex A"},
+        // A list in a text box, even one in a table's cell, is left as it is.
+        {"in a text box", textBox(list(annex)), "TOC \\t \"Annex,1\" \\h \\z|stale"},
+        {"in a text box in a cell",
+         "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc>" +
+             textBox(list(annex)) + "</w:tc></w:tr></w:tbl>",
+         "TOC \\t \"Annex,1\" \\h \\z|stale"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
