@@ -25,15 +25,19 @@ cp "$source/resources/Templates/"* "$source/tests/data/templates/contents/"*.dot
 # A LibreOffice profile of this run's own (and, run as root, a cache of the shared extensions in
 # place of the system's, /var/spool/libreoffice).
 office() {
-  timeout 300 soffice -env:UserInstallation="file://$work/profile" \
+  timeout 600 soffice -env:UserInstallation="file://$work/profile" \
     -env:UNO_SHARED_PACKAGES_CACHE="file://$work/shared-packages" --headless "$@" >/dev/null 2>&1 ||
     true
 }
-# A template as LibreOffice saves one itself: the one with a contents of its own, saved again.
+# Templates as LibreOffice saves them itself: the one with a contents of its own and the one
+# with lists of figures and tables, saved again.
 office --convert-to 'dotx:MS Word 2007 XML Template' --outdir "$work/office" \
-  "$source/tests/data/templates/contents/HouseOwnContents.dotx"
-[ -s "$work/office/HouseOwnContents.dotx" ] || { echo "LibreOffice saved no template" >&2; exit 1; }
-cp "$work/office/HouseOwnContents.dotx" "$work/bin/Templates/HouseOffice.dotx"
+  "$source/tests/data/templates/contents/HouseOwnContents.dotx" \
+  "$source/tests/data/templates/contents/HouseFigures.dotx"
+for saved in HouseOwnContents:HouseOffice HouseFigures:HouseFiguresOffice; do
+  [ -s "$work/office/${saved%%:*}.dotx" ] || { echo "LibreOffice saved no template" >&2; exit 1; }
+  cp "$work/office/${saved%%:*}.dotx" "$work/bin/Templates/${saved#*:}.dotx"
+done
 profile() {  # name, template, heading styles 1 to 3
   cat <<XML
   <tavrin_template name="$1"><path>$2</path><normalStyle>Normal</normalStyle>
@@ -44,7 +48,11 @@ XML
 }
 house=("House Heading 1" "House Heading 2" "House Heading 3")
 measured=(Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed)
-update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents HouseOffice)  # their own headings: no measure
+# Their own headings and lists: no measure.
+update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents HouseOffice
+  HouseFigures HouseFiguresOffice HouseAllLevels HouseAnnex HouseKapitel HouseCell HouseSimple
+  HouseNoResult HouseNumberingStyle HouseMarks HouseNumbers)
+left_alone=(HouseFigures HouseFiguresOffice)  # lists by caption label, for the update alone
 {
   echo '<tavrin_templates>'
   sed -n '/<tavrin_template /,/<\/tavrin_template>/p' "$source/resources/Templates/template_config.xml"
@@ -52,7 +60,13 @@ update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents
   profile HouseSemicolon HouseSemicolon.dotx "${house[@]}"
   profile HouseBased HouseBased.dotx "${house[@]}"
   profile HouseNamed HouseNamed.dotx "Kapitel, Stufe 1" "Kapitel; Stufe 2" "Kapitel, Stufe 3"
-  for name in "${update_only[@]}"; do profile "$name" "$name.dotx" "${house[@]}"; done
+  for name in "${update_only[@]}"; do
+    case $name in
+      HouseNumberingStyle) profile "$name" "$name.dotx" "House Heading 1" "House Outline" \
+        "House Heading 3" ;;
+      *) profile "$name" "$name.dotx" "${house[@]}" ;;
+    esac
+  done
   echo '</tavrin_templates>'
 } >"$work/bin/Templates/template_config.xml"
 
@@ -104,11 +118,25 @@ Sub ContentsOf(source As String, target As String)
   Close #n
   doc.close(True)
 End Sub
+
+Sub AllContents(list As String)
+  names = Split(list, &quot;|&quot;)
+  For i = 0 To UBound(names)
+    ContentsOf(names(i), names(i) &amp; &quot;.toc&quot;)
+  Next i
+End Sub
 </script:module>
 XBA
-for name in "${measured[@]}" "${update_only[@]}"; do
-  office "macro:///Standard.Module1.ContentsOf(\"$work/docs/$name.docx\",\"$work/docs/$name.docx.toc\")"
-done
+failed=0
+# Every document in one run of LibreOffice.
+list=""
+for name in "${measured[@]}" "${update_only[@]}"; do list="$list${list:+|}$work/docs/$name.docx"; done
+office "macro:///Standard.Module1.AllContents(\"$list\")"
+
+# A numbering style named as a heading style is named, and the usual heading style serves.
+grep -q 'names the numbering style "House Outline" as its Heading 2 style' \
+  "$work/HouseNumberingStyle.err" ||
+  { echo "HouseNumberingStyle: the numbering style went unnamed" >&2; failed=1; }
 
 # The lines of one section of a document's record, an entry's page number left out, and its
 # heading's number too when a third argument says so. The update ends the entry of a heading in
@@ -122,7 +150,6 @@ section() {
 [ -s "$work/docs/Plain.docx.toc" ] || { echo "LibreOffice wrote no contents" >&2; exit 1; }
 expected=$(section Plain updated numberless)
 [ -n "$expected" ] || { echo "the built-in document's contents list nothing" >&2; exit 1; }
-failed=0
 differ() {  # what, wanted, got
   echo "$1 ($(echo "$3" | grep -c . || true) for $(echo "$2" | grep -c . || true)):" >&2
   diff <(echo "$2") <(echo "$3") >&2 || true
@@ -142,6 +169,62 @@ for name in "${measured[@]}" "${update_only[@]}"; do
   saved=$(section "$name" saved)
   [ -n "$updated" ] || { echo "$name: the updated contents list nothing" >&2; failed=1; }
   [ "$saved" = "$updated" ] || differ "$name: the contents as saved differ from the update" "$updated" "$saved"
+done
+# The lists LibreOffice finds in each document (the builder's contents, and the template's own;
+# the template's list of tables, in a content control, it takes for no list), and the headings of
+# the template that the update lists, with their numbers.
+declare -A lists=([HouseOwnContents]=2 [HouseOffice]=2 [HouseFigures]=2 [HouseFiguresOffice]=2
+  [HouseAllLevels]=2 [HouseAnnex]=3 [HouseCell]=2 [HouseSimple]=2 [HouseNoResult]=2)
+declare -A listed=([HouseKapitel]=$'Vorwort\nZwei Stufen\nAnhang mit Stufe'
+  [HouseAllLevels]=$'Level 4\nLevel 9' [HouseFigures]=$'Figure 2: Costs by year'
+  [HouseNumbers]=$'Kap. 5 Vorwort\n5.1 Dank\nTeil VII Grundlagen\n8.3 Tabellen\n§1 Paragraph')
+for name in "${measured[@]}" "${update_only[@]}"; do
+  found=$(grep -c '^\[saved\]' "$work/docs/$name.docx.toc" || true)
+  [ "$found" = "${lists[$name]:-1}" ] ||
+    { echo "$name: LibreOffice finds $found lists, not ${lists[$name]:-1}" >&2; failed=1; }
+  [ -n "${listed[$name]:-}" ] || continue
+  missing=$(grep -vxF -f <(section "$name" updated) <<<"${listed[$name]}" || true)
+  [ -z "$missing" ] || { echo "$name: the update lists none of: $missing" >&2; failed=1; }
+done
+
+# A list the builder leaves for the update is, paragraph for paragraph, the template's.
+for name in "${left_alone[@]}"; do
+  python3 - "$work/bin/Templates/$name.dotx" "$work/docs/$name.docx" <<'PY' || failed=1
+import sys, zipfile
+import xml.etree.ElementTree as ET
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+
+def shape(e):  # an element as its names, attributes and text say, prefixes aside
+    return (e.tag, tuple(sorted(e.attrib.items())), (e.text or "").strip(),
+            tuple(shape(c) for c in e), (e.tail or "").strip())
+
+def paragraphs(path):
+    return list(ET.fromstring(zipfile.ZipFile(path).read("word/document.xml")).iter(W + "p"))
+
+def lists(path):  # the paragraphs of each list field, from its first to its last
+    found, inside, depth = [], None, 0
+    for p in paragraphs(path):
+        for e in p.iter():
+            kind = e.get(W + "fldCharType")
+            if inside is None and e.tag == W + "instrText" and (e.text or "").strip().startswith("TOC"):
+                inside, depth = [], 1
+            elif inside is not None and kind == "begin":
+                depth += 1
+            elif inside is not None and kind == "end":
+                depth -= 1
+        if inside is not None:
+            inside.append(shape(p))
+            if depth == 0:
+                found.append(inside)
+                inside = None
+    return found
+
+template, document = lists(sys.argv[1]), lists(sys.argv[2])
+missing = [l for l in template if l not in document]
+if not template or missing:
+    sys.exit("%s: %d of %d lists of the template are not as it has them"
+             % (sys.argv[2], len(missing), len(template)))
+PY
 done
 [ "$failed" -eq 0 ] && echo "every document lists its $(echo "$expected" | wc -l) headings once," \
   "and every contents as saved is the update's"

@@ -122,12 +122,13 @@ QStringList DocumentSetup::completeTemplateStyles(QStringList* refused) {
         Role{&DocumentTemplate::heading3StyleName, "heading 3", "Heading 3", "heading3Style"},
         Role{&DocumentTemplate::tocStyleName, "toc 1", "TOC", "tocStyle"},
         Role{&DocumentTemplate::tableStyle, "Table Grid", "table", "tableStyle"}};
-    // A style of the wrong kind (a table style named as the Normal style, a character style as
-    // a heading style, a paragraph style as the table style) would be written where a document
-    // cannot take it and break every table or heading; a role whose element names no style
-    // would leave its text unstyled: the role takes its usual style instead.
+    // A style of the wrong kind (a table style named as the Normal style, a character or
+    // numbering style as a heading style, a paragraph style as the table style) would be written
+    // where a document cannot take it and break every table or heading; a role whose element names
+    // no style would leave its text unstyled: the role takes its usual style instead.
     const QStringList tableStyles = document_.styleNames(tvdocx::StyleType::Table);
     const QStringList characterStyles = document_.styleNames(tvdocx::StyleType::Character);
+    const QStringList numberingStyles = document_.styleNames(tvdocx::StyleType::Numbering);
     for (const Role& role : kRoles) {
         QString& name = profile_.*role.name;
         const QString usual = QLatin1StringView(role.usual);
@@ -147,8 +148,10 @@ QStringList DocumentSetup::completeTemplateStyles(QStringList* refused) {
         const QString kind =
             tableStyles.contains(name, Qt::CaseInsensitive)       ? QStringLiteral("table")
             : characterStyles.contains(name, Qt::CaseInsensitive) ? QStringLiteral("character")
+            : numberingStyles.contains(name, Qt::CaseInsensitive) ? QStringLiteral("numbering")
                                                                   : QStringLiteral("paragraph");
-        if ((kind == QLatin1String("table")) == forTables && kind != QLatin1String("character"))
+        if ((kind == QLatin1String("table")) == forTables && kind != QLatin1String("character") &&
+            kind != QLatin1String("numbering"))
             continue;
         if (refused)
             *refused << QStringLiteral(

@@ -135,7 +135,7 @@ QStringList Document::styleNames() const {
 }
 
 QStringList Document::styleNames(StyleType type) const {
-    static constexpr std::array kTypeNames{"paragraph", "character", "table"};
+    static constexpr std::array kTypeNames{"paragraph", "character", "table", "numbering"};
     const QLatin1StringView typeName(kTypeNames[static_cast<size_t>(type)]);
     return namesOfStyles(stylesXml_, [&](const QDomElement& style) {
         return style.attribute(QStringLiteral("w:type")) == typeName;
@@ -148,7 +148,7 @@ void Document::setStyle(const StyleDefinition& definition) {
     listIndex_.reset();
     QDomElement style = styleElement(definition.name);
     if (style.isNull()) {
-        static constexpr std::array kTypes{"paragraph", "character", "table"};
+        static constexpr std::array kTypes{"paragraph", "character", "table", "numbering"};
         QString id = styleIdFrom(definition.name);
         for (int n = 2; [&] {
                  const QDomElement root = stylesXml_.documentElement();
@@ -331,8 +331,21 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope, PrefixW
     if (element.tagName() == QLatin1String("mc:Choice") &&
         element.hasAttribute(QStringLiteral("Requires")))
         lists << QStringLiteral("Requires");
-    for (const QString& list : lists)
-        element.setAttribute(list, renamedList(element.attribute(list), scope));
+    for (const QString& list : lists) {
+        QString value = element.attribute(list);
+        // A prefix listed as ignorable where no declaration binds it is no list's: a strict
+        // reader refuses it.
+        if (list == QLatin1String("mc:Ignorable")) {
+            QStringList declared = value.split(u' ', Qt::SkipEmptyParts);
+            declared.removeIf([&](const QString& prefix) { return !scope.contains(prefix); });
+            value = declared.join(u' ');
+            if (value.isEmpty()) {
+                element.removeAttribute(list);
+                continue;
+            }
+        }
+        element.setAttribute(list, renamedList(value, scope));
+    }
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement())
         takeOwnPrefixes(child, scope, walk);
@@ -556,8 +569,19 @@ QString relationshipsPrefixOf(const QDomElement& root) {
     return QStringLiteral("r:");
 }
 
+// Adds the prefixes of `prefixes` that `element`'s list of markup a reader may ignore lacks.
+void listIgnorable(QDomElement element, const QStringList& prefixes) {
+    if (prefixes.isEmpty()) return;
+    const QString ignorable = QStringLiteral("mc:Ignorable");
+    QStringList listed = element.attribute(ignorable).split(u' ', Qt::SkipEmptyParts);
+    for (const QString& prefix : prefixes)
+        if (!listed.contains(prefix)) listed << prefix;
+    element.setAttribute(ignorable, listed.join(u' '));
+}
+
 // The namespace declarations that a block takes from the elements around it below the part's
-// root (its body), declared on the block itself: it goes into another part without them.
+// root (its body), declared on the block itself: it goes into another part without them. The
+// prefixes those elements list as ignorable stay ignorable on the block.
 void takeEnclosingDeclarations(QDomElement block) {
     for (QDomNode n = block.parentNode(); n.isElement() && !n.parentNode().isDocument();
          n = n.parentNode()) {
@@ -567,31 +591,49 @@ void takeEnclosingDeclarations(QDomElement block) {
             if ((name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) &&
                 !block.hasAttribute(name))
                 block.setAttribute(name, attributes.item(i).nodeValue());
+            else if (name == QLatin1String("mc:Ignorable"))
+                listIgnorable(block,
+                              attributes.item(i).nodeValue().split(u' ', Qt::SkipEmptyParts));
         }
     }
 }
 
+// The declarations of a template part's root that go on each block carried over, as the
+// document's part binds their prefixes otherwise, and those of them the root lists as ignorable.
+struct ApartDeclarations {
+    std::vector<std::pair<QString, QString>> declarations;  // xmlns:prefix, uri
+    QStringList ignorable;
+};
+
 // The template's namespace declarations and its list of markup a reader may ignore, so that
-// the markup carried over keeps its meaning. Answers the declarations of prefixes that `to`
-// binds otherwise already: those go on each block carried over instead.
-std::vector<std::pair<QString, QString>> takeDeclarations(const QDomElement& from, QDomElement to) {
-    std::vector<std::pair<QString, QString>> apart;
+// the markup carried over keeps its meaning. A prefix is listed as ignorable only where it is
+// declared as the template declares it: one that `to` binds otherwise is declared, and listed,
+// on each block carried over instead.
+ApartDeclarations takeDeclarations(const QDomElement& from, QDomElement to) {
+    ApartDeclarations apart;
     const QDomNamedNodeMap attributes = from.attributes();
-    const QString ignorable = QStringLiteral("mc:Ignorable");
     for (int i = 0; i < attributes.size(); ++i) {
         const QDomNode a = attributes.item(i);
         const QString name = a.nodeName();
-        if (name.startsWith(QLatin1String("xmlns:"))) {
-            if (!to.hasAttribute(name))
-                to.setAttribute(name, a.nodeValue());
-            else if (to.attribute(name) != a.nodeValue())
-                apart.emplace_back(name, a.nodeValue());
-        } else if (name == ignorable) {
-            QStringList listed = to.attribute(ignorable).split(u' ', Qt::SkipEmptyParts);
-            for (const QString& prefix : a.nodeValue().split(u' ', Qt::SkipEmptyParts))
-                if (!listed.contains(prefix)) listed << prefix;
-            to.setAttribute(ignorable, listed.join(u' '));
-        }
+        if (!name.startsWith(QLatin1String("xmlns:"))) continue;
+        if (!to.hasAttribute(name))
+            to.setAttribute(name, a.nodeValue());
+        else if (to.attribute(name) != a.nodeValue())
+            apart.declarations.emplace_back(name, a.nodeValue());
+    }
+    QStringList ignorable;
+    for (const QString& prefix :
+         from.attribute(QStringLiteral("mc:Ignorable")).split(u' ', Qt::SkipEmptyParts)) {
+        const QString declaration = QStringLiteral("xmlns:") + prefix;
+        if (!from.hasAttribute(declaration)) continue;  // declared nowhere it could be listed
+        (to.attribute(declaration) == from.attribute(declaration) ? ignorable : apart.ignorable)
+            << prefix;
+    }
+    if (!ignorable.isEmpty()) {
+        // The list names its prefixes under the markup-compatibility prefix, declared with it.
+        if (!to.hasAttribute(QStringLiteral("xmlns:mc")))
+            to.setAttribute(QStringLiteral("xmlns:mc"), QLatin1String(kCompatibilityNamespace));
+        listIgnorable(to, ignorable);
     }
     return apart;
 }
@@ -944,14 +986,24 @@ bool Document::loadTemplateContent(const QString& templatePath, QString* error) 
     for (const StoryPlan& plan : plans) {
         Story& story = *plan.story;
         QDomDocument owner = story.container_.ownerDocument();
-        const auto apart = takeDeclarations(plan.source.documentElement(), owner.documentElement());
+        const ApartDeclarations apart =
+            takeDeclarations(plan.source.documentElement(), owner.documentElement());
+        const bool declaresCompatibility =
+            owner.documentElement().hasAttribute(QStringLiteral("xmlns:mc"));
         std::vector<QDomElement> taken;
         for (const QDomElement& block : plan.blocks) {
             drawingIds_ = std::max(drawingIds_, largestDrawingId(block));
-            taken.push_back(
-                story.container_.appendChild(owner.importNode(block, true)).toElement());
-            for (const auto& [name, uri] : apart)
-                if (!taken.back().hasAttribute(name)) taken.back().setAttribute(name, uri);
+            QDomElement added =
+                story.container_.appendChild(owner.importNode(block, true)).toElement();
+            for (const auto& [name, uri] : apart.declarations)
+                if (!added.hasAttribute(name)) added.setAttribute(name, uri);
+            if (!apart.ignorable.isEmpty()) {
+                if (!declaresCompatibility && !added.hasAttribute(QStringLiteral("xmlns:mc")))
+                    added.setAttribute(QStringLiteral("xmlns:mc"),
+                                       QLatin1String(kCompatibilityNamespace));
+                listIgnorable(added, apart.ignorable);
+            }
+            taken.push_back(added);
         }
         // The template's own contents are filled at the save, as the document's own are.
         if (&story == body_.get()) takeContentsFields(taken);
@@ -1163,7 +1215,8 @@ void Document::writePending(QString& out, BodyState& state) const {
 void Document::writeParagraph(QString& out, const detail::TextParagraph& paragraph,
                               BodyState& state) const {
     const int level = styleHeadingLevel(paragraph.styleId);
-    const QString heading = level >= 1 && level <= 9 ? paragraph.shown.simplified() : QString();
+    const QString heading =
+        mayBeListed(level, paragraph.styleId) ? paragraph.shown.simplified() : QString();
     // Every numbered paragraph counts on its list, whether the contents list it or not.
     const QString number =
         listNumber(paragraph.numberingId, paragraph.numberingLevel, paragraph.styleId, state);
@@ -1178,7 +1231,7 @@ void Document::writeParagraph(QString& out, const detail::TextParagraph& paragra
     // underscore keeps it out of a word processor's list of bookmarks.
     const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
     const QString bookmark = QStringLiteral("_TocTv") + id;
-    state.headings.push_back(Heading{level, heading, bookmark, number});
+    state.headings.push_back(Heading{level, paragraph.styleId, heading, bookmark, number, {}});
     out += QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>").arg(id, bookmark);
     out += paragraph.runs;
     out += QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/></w:p>").arg(id);
@@ -1235,39 +1288,152 @@ void writeNode(QXmlStreamWriter& xml, const QDomNode& node) {
     }
 }
 
-// The outline levels a contents field lists (its switch \o "1-3"); none without the switch.
-std::pair<int, int> outlineLevelsOf(const QString& code) {
-    static const QRegularExpression levels(QStringLiteral("\\\\o\\s*\"?\\s*(\\d)\\s*-\\s*(\\d)"));
-    const QRegularExpressionMatch match = levels.match(code);
-    if (!match.hasMatch()) return {1, 0};
-    return {match.captured(1).toInt(), match.captured(2).toInt()};
-}
+// What a contents field lists, as its code asks: the outline levels of \o (every level when
+// it names none), the styles of \t, each with its level.
+struct ContentsSwitches {
+    int upper = 1, lower = 0;                     // none without \o
+    std::vector<std::pair<QString, int>> styles;  // style names
+};
 
-void appendShownText(const QDomElement& element, QString& text) {
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString tag = e.tagName();
-        if (tag == QLatin1String("w:t")) {
-            text += e.text();
-        } else if (tag == QLatin1String("w:tab") || tag == QLatin1String("w:cr")) {
-            text += u' ';
-        } else if (tag == QLatin1String("w:br")) {
-            // A line break stands as a space in the entry; a page or column break as nothing.
-            const QString type = e.attribute(QStringLiteral("w:type"));
-            if (type.isEmpty() || type == QLatin1String("textWrapping")) text += u' ';
-        } else if (tag != QLatin1String("w:pPr") && tag != QLatin1String("w:rPr") &&
-                   tag != QLatin1String("w:instrText") && tag != QLatin1String("w:delText") &&
-                   tag != QLatin1String("w:del")) {
-            appendShownText(e, text);
+// The switches of a contents field's code; nothing for a code the builder does not fill, one
+// with a switch it does not fill (\c, \a, \f, \l, \n ...) or an argument it cannot read.
+std::optional<ContentsSwitches> contentsSwitches(const QString& code, QChar separator) {
+    QStringView rest = QStringView(code).trimmed();
+    if (!rest.startsWith(QLatin1String("TOC"), Qt::CaseInsensitive)) return std::nullopt;
+    rest = rest.mid(3);
+    ContentsSwitches switches;
+    for (;;) {
+        rest = rest.trimmed();
+        if (rest.isEmpty()) return switches;
+        if (rest.size() < 2 || rest[0] != u'\\') return std::nullopt;
+        const QChar name = rest[1];
+        rest = rest.mid(2).trimmed();
+        std::optional<QString> argument;
+        if (rest.startsWith(u'"')) {
+            const qsizetype end = rest.indexOf(u'"', 1);
+            if (end < 0) return std::nullopt;
+            argument = rest.mid(1, end - 1).toString();
+            rest = rest.mid(end + 1);
+        } else if (!rest.isEmpty() && rest[0] != u'\\') {
+            qsizetype end = 0;
+            while (end < rest.size() && !rest[end].isSpace()) ++end;
+            argument = rest.left(end).toString();
+            rest = rest.mid(end);
+        }
+        if (name == u'o') {
+            switches.upper = 1;
+            switches.lower = 9;
+            if (!argument || argument->trimmed().isEmpty()) continue;
+            static const QRegularExpression range(QStringLiteral("^\\s*(\\d)\\s*-\\s*(\\d)\\s*$"));
+            const QRegularExpressionMatch match = range.match(*argument);
+            if (!match.hasMatch()) return std::nullopt;
+            switches.upper = match.captured(1).toInt();
+            switches.lower = match.captured(2).toInt();
+        } else if (name == u't') {
+            if (!argument) return std::nullopt;
+            const QStringList items = argument->split(separator);
+            for (qsizetype i = 0; i < items.size(); i += 2) {
+                const QString style = items[i].trimmed();
+                bool ok = true;
+                const int level = i + 1 < items.size() ? items[i + 1].trimmed().toInt(&ok) : 1;
+                if (style.isEmpty() || !ok || level < 1 || level > 9) return std::nullopt;
+                switches.styles.emplace_back(style, level);
+            }
+        } else if (name == u'h' || name == u'z' || name == u'u' || name == u'w' || name == u'x') {
+            if (argument) return std::nullopt;  // these take none
+        } else {
+            return std::nullopt;
         }
     }
 }
 
-// The text of a paragraph as its entry in the contents shows it: its runs' texts, a tab or a
-// line break as a space, field codes and deleted text left out.
-QString shownText(const QDomElement& paragraph) {
+// A paragraph's text as its entry in the contents shows it, and its pieces where it holds marks.
+struct ShownText {
     QString text;
-    appendShownText(paragraph, text);
-    return text.trimmed();
+    std::vector<detail::EntryPiece> pieces;
+    bool marked = false;  // a piece is a mark
+    void add(const QString& more) {
+        text += more;
+        if (pieces.empty() || pieces.back().tag != QLatin1String("w:t"))
+            pieces.push_back({QStringLiteral("w:t"), {}, {}});
+        pieces.back().text += more;
+    }
+    void addMark(const QDomElement& e, QChar shown) {
+        text += shown;
+        detail::EntryPiece piece{e.tagName(), shown, {}};
+        for (const char* name : {"w:font", "w:char"})
+            if (e.hasAttribute(QLatin1String(name)))
+                piece.attributes.emplace_back(QLatin1String(name),
+                                              e.attribute(QLatin1String(name)));
+        pieces.push_back(std::move(piece));
+        marked = true;
+    }
+};
+
+void appendShownText(const QDomElement& element, ShownText& shown) {
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString tag = e.tagName();
+        if (tag == QLatin1String("w:t")) {
+            shown.add(e.text());
+        } else if (tag == QLatin1String("w:tab") || tag == QLatin1String("w:cr") ||
+                   tag == QLatin1String("w:ptab")) {
+            shown.add(QStringLiteral(" "));
+        } else if (tag == QLatin1String("w:br")) {
+            // A line break stands as a space in the entry; a page or column break as nothing.
+            const QString type = e.attribute(QStringLiteral("w:type"));
+            if (type.isEmpty() || type == QLatin1String("textWrapping"))
+                shown.add(QStringLiteral(" "));
+        } else if (tag == QLatin1String("w:noBreakHyphen")) {
+            shown.addMark(e, QChar(0x2011));
+        } else if (tag == QLatin1String("w:softHyphen")) {
+            shown.addMark(e, QChar(0x00AD));
+        } else if (tag == QLatin1String("w:sym")) {
+            bool ok = false;
+            const uint code = e.attribute(QStringLiteral("w:char")).toUInt(&ok, 16);
+            if (ok && code > 0 && code < 0xFFFE) shown.addMark(e, QChar(char16_t(code)));
+        } else if (tag != QLatin1String("w:pPr") && tag != QLatin1String("w:rPr") &&
+                   tag != QLatin1String("w:instrText") && tag != QLatin1String("w:delText") &&
+                   tag != QLatin1String("w:del")) {
+            appendShownText(e, shown);
+        }
+    }
+}
+
+QString paragraphStyleOf(const QDomElement& paragraph) {
+    return paragraph.firstChildElement(QStringLiteral("w:pPr"))
+        .firstChildElement(QStringLiteral("w:pStyle"))
+        .attribute(QStringLiteral("w:val"));
+}
+
+// The text of a paragraph as its entry in the contents shows it: its runs' texts, a tab or a
+// line break as a space, field codes and deleted text left out, with the pieces of a text that
+// holds marks, trimmed as the text is.
+ShownText shownText(const QDomElement& paragraph) {
+    ShownText shown;
+    appendShownText(paragraph, shown);
+    const QString trimmed = shown.text.trimmed();
+    if (!shown.marked) {
+        shown.text = trimmed;
+        shown.pieces.clear();
+        return shown;
+    }
+    // The spaces trimmed at either end are the first and last text pieces'.
+    qsizetype lead = shown.text.indexOf(trimmed), trail = shown.text.size() - lead - trimmed.size();
+    for (auto piece = shown.pieces.begin(); lead > 0 && piece != shown.pieces.end(); ++piece) {
+        const qsizetype cut = std::min(lead, piece->text.size());
+        piece->text.remove(0, cut);
+        lead -= cut;
+    }
+    for (auto piece = shown.pieces.rbegin(); trail > 0 && piece != shown.pieces.rend(); ++piece) {
+        const qsizetype cut = std::min(trail, piece->text.size());
+        piece->text.chop(cut);
+        trail -= cut;
+    }
+    std::erase_if(shown.pieces, [](const detail::EntryPiece& piece) {
+        return piece.tag == QLatin1String("w:t") && piece.text.isEmpty();
+    });
+    shown.text = trimmed;
+    return shown;
 }
 
 }  // namespace
@@ -1280,21 +1446,55 @@ int Document::headingLevel(const QDomElement& paragraph) const {
         pPr.firstChildElement(QStringLiteral("w:pStyle")).attribute(QStringLiteral("w:val")));
 }
 
+namespace {
+
+// Each paragraph style's own outline level (10: body text), and the style each is based on.
+struct StyleLevels {
+    std::map<QString, int> own;        // style id: level
+    std::map<QString, QString> bases;  // style id: the id of the style it is based on
+    // The level a style has, its own or the one it takes from the styles it is based on; 0 for
+    // none. `own` stands in for the styles' own levels where given.
+    template <class Own>
+    int of(const QString& id, Own&& ownLevel) const {
+        auto at = bases.find(id);
+        for (int depth = 0; at != bases.end() && depth < 16; ++depth, at = bases.find(at->second))
+            if (const int level = ownLevel(at->first); level > 0) return level;
+        return 0;
+    }
+};
+
+StyleLevels styleLevelsOf(const QDomDocument& styles) {
+    StyleLevels levels;
+    const QDomElement root = styles.documentElement();
+    for (QDomElement st = root.firstChildElement(QStringLiteral("w:style")); !st.isNull();
+         st = st.nextSiblingElement(QStringLiteral("w:style"))) {
+        const QString id = st.attribute(QStringLiteral("w:styleId"));
+        levels.bases[id] =
+            st.firstChildElement(QStringLiteral("w:basedOn")).attribute(QStringLiteral("w:val"));
+        const QDomElement level = st.firstChildElement(QStringLiteral("w:pPr"))
+                                      .firstChildElement(QStringLiteral("w:outlineLvl"));
+        if (!level.isNull())
+            levels.own[id] =
+                std::clamp(level.attribute(QStringLiteral("w:val")).toInt() + 1, 1, 10);
+    }
+    return levels;
+}
+
+}  // namespace
+
 int Document::styleHeadingLevel(const QString& styleId) const {
     if (styleId.isEmpty()) return 0;
     if (!headingLevels_) {
-        // A style's own outline level: one based on a heading style and without a level of its
-        // own is body text to the contents, as a word processor's update takes it.
+        // A style's outline level, its own or that of the style it is based on, as a word
+        // processor's update takes it.
         headingLevels_.emplace();
-        const QDomElement root = stylesXml_.documentElement();
-        for (QDomElement st = root.firstChildElement(QStringLiteral("w:style")); !st.isNull();
-             st = st.nextSiblingElement(QStringLiteral("w:style"))) {
-            const QDomElement level = st.firstChildElement(QStringLiteral("w:pPr"))
-                                          .firstChildElement(QStringLiteral("w:outlineLvl"));
-            if (!level.isNull())
-                (*headingLevels_)[st.attribute(QStringLiteral("w:styleId"))] =
-                    level.attribute(QStringLiteral("w:val")).toInt() + 1;
-        }
+        const StyleLevels levels = styleLevelsOf(stylesXml_);
+        const auto own = [&](const QString& id) {
+            const auto found = levels.own.find(id);
+            return found == levels.own.end() ? 0 : found->second;
+        };
+        for (const auto& [id, base] : levels.bases)
+            if (const int level = levels.of(id, own); level > 0) (*headingLevels_)[id] = level;
     }
     const auto found = headingLevels_->find(styleId);
     return found == headingLevels_->end() ? 0 : found->second;
@@ -1309,27 +1509,33 @@ void Document::giveHeadingLevels(int upper, int lower, const QStringList& headin
         const QString id = styleId(name);
         if (given.count(id) == 0) given[id] = upper + int(i);  // named twice: the first level
     }
-    const QDomElement root = stylesXml_.documentElement();
-    std::map<QString, QString> bases;  // style id: the id of the style it is based on
-    for (QDomElement style = root.firstChildElement(QStringLiteral("w:style")); !style.isNull();
-         style = style.nextSiblingElement(QStringLiteral("w:style")))
-        bases[style.attribute(QStringLiteral("w:styleId"))] =
-            style.firstChildElement(QStringLiteral("w:basedOn")).attribute(QStringLiteral("w:val"));
-    // A style based on a heading style, with no level of its own, is body text: said in so
-    // many words, as word processors differ in whether a level passes to the styles based on
-    // a style.
-    std::map<QString, int> levels;  // style id: the level to write
-    for (const auto& [id, base] : bases) {
-        if (given.count(id) == 1 || styleHeadingLevel(id) > 0) continue;
-        auto at = bases.find(base);
-        for (int depth = 0; at != bases.end() && depth < 16; ++depth, at = bases.find(at->second))
-            if (given.count(at->first) == 1 || styleHeadingLevel(at->first) > 0) {
+    const StyleLevels before = styleLevelsOf(stylesXml_);
+    const auto ownBefore = [&](const QString& id) {
+        const auto found = before.own.find(id);
+        return found == before.own.end() ? 0 : found->second;
+    };
+    // The levels given that the styles did not have of their own.
+    std::map<QString, int> added;  // style id: level
+    for (const auto& [id, level] : given)
+        if (ownBefore(id) != level) added[id] = level;
+    std::map<QString, int> levels = added;  // style id: the level to write
+    // A style with no level of its own that would take one of those levels from a style it is
+    // based on is body text: said in so many words, as word processors differ in whether a
+    // level passes to the styles based on a style. One that takes the level the template gave
+    // keeps it.
+    for (const auto& [id, base] : before.bases) {
+        if (given.count(id) == 1 || ownBefore(id) > 0) continue;
+        auto at = before.bases.find(base);
+        for (int depth = 0; at != before.bases.end() && depth < 16;
+             ++depth, at = before.bases.find(at->second)) {
+            if (added.count(at->first) == 1) {
                 levels[id] = 10;
                 break;
             }
+            if (given.count(at->first) == 1 || ownBefore(at->first) > 0) break;
+        }
     }
-    for (const auto& [id, level] : given)
-        if (styleHeadingLevel(id) != level) levels[id] = level;
+    const QDomElement root = stylesXml_.documentElement();
     for (QDomElement style = root.firstChildElement(QStringLiteral("w:style")); !style.isNull();
          style = style.nextSiblingElement(QStringLiteral("w:style"))) {
         const auto found = levels.find(style.attribute(QStringLiteral("w:styleId")));
@@ -1377,11 +1583,19 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
                 }
                 const QString number = listNumber(p, state);
                 const int level = headingLevel(p);
-                const QString heading = level >= 1 && level <= 9 ? shownText(p) : QString();
-                if (heading.isEmpty()) continue;
+                const QString style = paragraphStyleOf(p);
+                if (!mayBeListed(level, style)) continue;
+                ShownText heading = shownText(p);
+                if (heading.text.isEmpty()) continue;
                 if (marked.isNull()) marked = block.cloneNode(true).toElement();
                 markHeading(marked.elementsByTagName(QStringLiteral("w:p")).at(i).toElement(),
-                            level, heading, number, state);
+                            Heading{level,
+                                    style,
+                                    std::move(heading.text),
+                                    {},
+                                    number,
+                                    std::move(heading.pieces)},
+                            state);
             }
             if (fields.empty()) {
                 appendNode(text, marked.isNull() ? block : marked);
@@ -1408,13 +1622,17 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
         }
         const QString number = listNumber(block, state);
         const int level = headingLevel(block);
-        const QString heading = level >= 1 && level <= 9 ? shownText(block) : QString();
-        if (heading.isEmpty()) {
+        const QString style = paragraphStyleOf(block);
+        ShownText heading = mayBeListed(level, style) ? shownText(block) : ShownText{};
+        if (heading.text.isEmpty()) {
             appendNode(text, block);
             continue;
         }
         QDomElement marked = block.cloneNode(true).toElement();
-        markHeading(marked, level, heading, number, state);
+        markHeading(
+            marked,
+            Heading{level, style, std::move(heading.text), {}, number, std::move(heading.pieces)},
+            state);
         appendNode(text, marked);
     }
     flush();
@@ -1422,8 +1640,107 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
 
 namespace {
 
-// A list number in the format of its level, as a word processor shows it.
-QString formattedNumber(int n, const QString& format) {
+// Numbers in words, as a word processor writes them in English: "One", "First".
+QString numberInWords(int n, bool ordinal) {
+    static constexpr std::array<const char*, 20> kOnes{
+        "zero",     "one",     "two",     "three",     "four",     "five",    "six",
+        "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static constexpr std::array<const char*, 10> kTens{
+        "", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    static constexpr std::array<std::pair<const char*, const char*>, 7> kOrdinal{
+        {{"one", "first"},
+         {"two", "second"},
+         {"three", "third"},
+         {"five", "fifth"},
+         {"eight", "eighth"},
+         {"nine", "ninth"},
+         {"twelve", "twelfth"}}};
+    std::function<QString(int)> words = [&](int v) -> QString {
+        if (v < 20) return QLatin1String(kOnes[std::size_t(v)]);
+        if (v < 100)
+            return QLatin1String(kTens[std::size_t(v / 10)]) +
+                   (v % 10 ? u'-' + words(v % 10) : QString());
+        if (v < 1000)
+            return words(v / 100) + QStringLiteral(" hundred") +
+                   (v % 100 ? QStringLiteral(" ") + words(v % 100) : QString());
+        return words(v / 1000) + QStringLiteral(" thousand") +
+               (v % 1000 ? QStringLiteral(" ") + words(v % 1000) : QString());
+    };
+    QString text = words(n);
+    if (ordinal) {
+        const qsizetype from = std::max(text.lastIndexOf(u' '), text.lastIndexOf(u'-')) + 1;
+        QString last = text.mid(from);
+        const auto special = std::find_if(kOrdinal.begin(), kOrdinal.end(), [&](const auto& pair) {
+            return last == QLatin1String(pair.first);
+        });
+        if (special != kOrdinal.end())
+            last = QLatin1String(special->second);
+        else if (last.endsWith(u'y'))
+            last = last.chopped(1) + QStringLiteral("ieth");
+        else
+            last += QStringLiteral("th");
+        text = text.left(from) + last;
+    }
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+// Each digit of a number as the digit of a script whose zero is `zero`.
+QString digitsFrom(int n, char16_t zero) {
+    QString text = QString::number(n);
+    for (QChar& c : text) c = QChar(char16_t(zero + (c.unicode() - u'0')));
+    return text;
+}
+
+// A number counted in CJK ideographs: 十一, 二十, 一百.
+QString ideographCounting(int n) {
+    static constexpr char16_t kDigits[] = u"〇一二三四五六七八九";
+    if (n <= 0) return QString(QChar(kDigits[0]));
+    QString text;
+    const std::array<std::pair<int, char16_t>, 3> units{{{1000, u'千'}, {100, u'百'}, {10, u'十'}}};
+    for (auto [value, unit] : units) {
+        const int digit = n / value % 10;
+        if (digit == 0) continue;
+        // Ten to nineteen are written without the one.
+        if (!(value == 10 && digit == 1 && n < 20)) text += QChar(kDigits[digit]);
+        text += QChar(unit);
+    }
+    if (n % 10) text += QChar(kDigits[n % 10]);
+    return n >= 10000 ? QString::number(n) : text;
+}
+
+// A number in Hebrew letters, by their values (gematria): א, י, יא, טו for fifteen.
+QString hebrewNumber(int n) {
+    static constexpr std::array<std::pair<int, char16_t>, 22> kLetters{
+        {{400, u'ת'}, {300, u'ש'}, {200, u'ר'}, {100, u'ק'}, {90, u'צ'}, {80, u'פ'},
+         {70, u'ע'},  {60, u'ס'},  {50, u'נ'},  {40, u'מ'},  {30, u'ל'}, {20, u'כ'},
+         {10, u'י'},  {9, u'ט'},   {8, u'ח'},   {7, u'ז'},   {6, u'ו'},  {5, u'ה'},
+         {4, u'ד'},   {3, u'ג'},   {2, u'ב'},   {1, u'א'}}};
+    QString text;
+    int rest = n;
+    while (rest >= 400) {
+        text += QChar(u'ת');
+        rest -= 400;
+    }
+    // Fifteen and sixteen are written as nine and six, nine and seven.
+    if (rest % 100 == 15 || rest % 100 == 16) {
+        for (auto [value, letter] : kLetters)
+            for (; rest - rest % 100 >= value && value >= 100; rest -= value) text += QChar(letter);
+        text += QChar(u'ט');
+        text += QChar(rest == 15 ? u'ו' : u'ז');
+        return text;
+    }
+    for (auto [value, letter] : kLetters)
+        for (; rest >= value; rest -= value) text += QChar(letter);
+    return text;
+}
+
+// A list number in the format of its level, as a word processor shows it; nothing for a format
+// this builder does not know, whose number is left to the update.
+std::optional<QString> formattedNumber(int n, const QString& format) {
+    if (format == QLatin1String("decimal") || format == QLatin1String("decimalHalfWidth"))
+        return QString::number(n);
     if (format == QLatin1String("upperRoman") || format == QLatin1String("lowerRoman")) {
         static constexpr std::array<std::pair<int, const char*>, 13> kRoman{{{1000, "M"},
                                                                              {900, "CM"},
@@ -1451,8 +1768,40 @@ QString formattedNumber(int n, const QString& format) {
         return QString((n - 1) / 26 + 1, letter);
     }
     if (format == QLatin1String("decimalZero")) return QString::number(n).rightJustified(2, u'0');
-    if (format == QLatin1String("none") || format == QLatin1String("bullet")) return {};
-    return QString::number(n);
+    if (format == QLatin1String("none") || format == QLatin1String("bullet")) return QString();
+    if (format == QLatin1String("ordinal")) {
+        const int tens = n % 100, ones = n % 10;
+        const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                             : ones == 1              ? "st"
+                             : ones == 2              ? "nd"
+                             : ones == 3              ? "rd"
+                                                      : "th";
+        return QString::number(n) + QLatin1String(suffix);
+    }
+    if ((format == QLatin1String("cardinalText") || format == QLatin1String("ordinalText")) &&
+        n > 0 && n < 1000000)
+        return numberInWords(n, format == QLatin1String("ordinalText"));
+    if (format == QLatin1String("decimalFullWidth") || format == QLatin1String("decimalFullWidth2"))
+        return digitsFrom(n, u'０');
+    // Enclosed numbers go up to twenty; past them the number stands as it is.
+    const std::array<std::pair<const char*, char16_t>, 3> enclosed{
+        {{"decimalEnclosedCircle", u'①'},
+         {"decimalEnclosedFullstop", u'⒈'},
+         {"decimalEnclosedParen", u'⑴'}}};
+    for (auto [name, one] : enclosed)
+        if (format == QLatin1String(name))
+            return n >= 1 && n <= 20 ? QString(QChar(char16_t(one + n - 1))) : QString::number(n);
+    if (format == QLatin1String("chineseCounting") || format == QLatin1String("japaneseCounting") ||
+        format == QLatin1String("chineseCountingThousand"))
+        return ideographCounting(n);
+    if (format == QLatin1String("ideographDigital")) {
+        static constexpr char16_t kDigits[] = u"〇一二三四五六七八九";
+        QString text = QString::number(n);
+        for (QChar& c : text) c = QChar(kDigits[c.unicode() - u'0']);
+        return text;
+    }
+    if (format == QLatin1String("hebrew1") && n > 0) return hebrewNumber(n);
+    return std::nullopt;
 }
 
 int valueOf(const QDomElement& parent, const char* tag, int otherwise) {
@@ -1467,27 +1816,32 @@ int valueOf(const QDomElement& parent, const char* tag, int otherwise) {
 const Document::ListIndex& Document::listIndex() const {
     if (listIndex_) return *listIndex_;
     ListIndex& index = listIndex_.emplace();
+    const auto levelOf = [](const QDomElement& lvl) {
+        const QDomElement legal = lvl.firstChildElement(QStringLiteral("w:isLgl"));
+        return ListFormat{
+            valueOf(lvl, "w:start", 1),
+            lvl.firstChildElement(QStringLiteral("w:numFmt"))
+                .attribute(QStringLiteral("w:val"), QStringLiteral("decimal")),
+            lvl.firstChildElement(QStringLiteral("w:lvlText")).attribute(QStringLiteral("w:val")),
+            !legal.isNull() && isOn(legal)};
+    };
+    std::map<QString, std::array<ListFormat, 9>> abstractLevels;  // by abstract id
+    std::map<QString, QString> styleLinks;      // abstract id: the numbering style it takes
+    std::map<QString, QDomElement> numberings;  // by numbering id
     const QDomElement root = numberingXml_.documentElement();
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.tagName() == QLatin1String("w:abstractNum")) {
-            auto& levels = index.levels[e.attribute(QStringLiteral("w:abstractNumId"))];
+            const QString id = e.attribute(QStringLiteral("w:abstractNumId"));
+            auto& levels = abstractLevels[id];
             for (QDomElement lvl = e.firstChildElement(QStringLiteral("w:lvl")); !lvl.isNull();
                  lvl = lvl.nextSiblingElement(QStringLiteral("w:lvl"))) {
                 const int at = lvl.attribute(QStringLiteral("w:ilvl")).toInt();
-                if (at < 0 || at > 8) continue;
-                levels[std::size_t(at)] = ListFormat{
-                    valueOf(lvl, "w:start", 1),
-                    lvl.firstChildElement(QStringLiteral("w:isLgl")).isNull()
-                        ? lvl.firstChildElement(QStringLiteral("w:numFmt"))
-                              .attribute(QStringLiteral("w:val"), QStringLiteral("decimal"))
-                        : QStringLiteral("decimal"),
-                    lvl.firstChildElement(QStringLiteral("w:lvlText"))
-                        .attribute(QStringLiteral("w:val"))};
+                if (at >= 0 && at <= 8) levels[std::size_t(at)] = levelOf(lvl);
             }
+            styleLinks[id] = e.firstChildElement(QStringLiteral("w:numStyleLink"))
+                                 .attribute(QStringLiteral("w:val"));
         } else if (e.tagName() == QLatin1String("w:num")) {
-            index.abstractOf[e.attribute(QStringLiteral("w:numId"))] =
-                e.firstChildElement(QStringLiteral("w:abstractNumId"))
-                    .attribute(QStringLiteral("w:val"));
+            numberings[e.attribute(QStringLiteral("w:numId"))] = e;
         }
     }
     // A style's numbering, its own or that of the style it is based on.
@@ -1509,6 +1863,43 @@ const Document::ListIndex& Document::listIndex() const {
             break;
         }
     }
+    const auto abstractOf = [&](const QString& numberingId) {
+        const auto found = numberings.find(numberingId);
+        return found == numberings.end()
+                   ? QString()
+                   : found->second.firstChildElement(QStringLiteral("w:abstractNumId"))
+                         .attribute(QStringLiteral("w:val"));
+    };
+    for (const auto& [id, num] : numberings) {
+        // A list reached through a numbering style takes the levels of the style's numbering.
+        QString abstract = abstractOf(id);
+        for (int depth = 0; depth < 4; ++depth) {
+            const QString link = styleLinks[abstract];
+            const auto style = index.styleNumbering.find(link);
+            if (link.isEmpty() || style == index.styleNumbering.end()) break;
+            abstract = abstractOf(QString::number(style->second.first));
+        }
+        const auto levels = abstractLevels.find(abstract);
+        if (levels == abstractLevels.end()) continue;
+        Numbering& numbering = index.numberings[id];
+        numbering.list = abstract;
+        numbering.levels = levels->second;
+        // A numbering may override a level, its format or its start: its paragraphs count on
+        // the list of the abstract numbering, at an overridden start counted again from there.
+        for (QDomElement o = num.firstChildElement(QStringLiteral("w:lvlOverride")); !o.isNull();
+             o = o.nextSiblingElement(QStringLiteral("w:lvlOverride"))) {
+            const int at = o.attribute(QStringLiteral("w:ilvl")).toInt();
+            if (at < 0 || at > 8) continue;
+            ListFormat& format = numbering.levels[std::size_t(at)];
+            const QDomElement lvl = o.firstChildElement(QStringLiteral("w:lvl"));
+            if (!lvl.isNull()) format = levelOf(lvl);
+            const int start = valueOf(o, "w:startOverride", -1);
+            if (start >= 0) {
+                format.start = start;
+                numbering.restarts[std::size_t(at)] = true;
+            }
+        }
+    }
     return *listIndex_;
 }
 
@@ -1520,24 +1911,27 @@ QString Document::listNumber(int numberingId, int level, const QString& styleId,
         if (const auto own = index.styleNumbering.find(styleId); own != index.styleNumbering.end())
             std::tie(numberingId, level) = own->second;
     if (numberingId <= 0 || level < 0 || level > 8) return {};
-    const auto abstract = index.abstractOf.find(QString::number(numberingId));
-    if (abstract == index.abstractOf.end()) return {};
-    const auto levels = index.levels.find(abstract->second);
-    if (levels == index.levels.end()) return {};
-    std::array<int, 9>& counts = state.listCounts[abstract->second];
-    const std::array<ListFormat, 9>& lvl = levels->second;
-    counts[std::size_t(level)] = counts[std::size_t(level)] == 0 ? lvl[std::size_t(level)].start
-                                                                 : counts[std::size_t(level)] + 1;
-    for (std::size_t deeper = std::size_t(level) + 1; deeper < counts.size(); ++deeper)
-        counts[deeper] = 0;
+    const auto numbering = index.numberings.find(QString::number(numberingId));
+    if (numbering == index.numberings.end()) return {};
+    std::array<int, 9>& counts = state.listCounts[numbering->second.list];
+    const std::array<ListFormat, 9>& lvl = numbering->second.levels;
+    const std::size_t at = std::size_t(level);
+    const bool restart =
+        numbering->second.restarts[at] && state.restarted.emplace(numberingId, level).second;
+    counts[at] = counts[at] == 0 || restart ? lvl[at].start : counts[at] + 1;
+    for (std::size_t deeper = at + 1; deeper < counts.size(); ++deeper) counts[deeper] = 0;
     QString text = lvl[std::size_t(level)].text;
+    const bool legal = lvl[std::size_t(level)].legal;
     for (int k = 9; k >= 1; --k) {
         const QString mark = QStringLiteral("%") + QString::number(k);
         if (!text.contains(mark)) continue;
         const std::size_t at = std::size_t(k - 1);
         const int n = counts[at] == 0 ? lvl[at].start : counts[at];
-        // A lower level shown in a legal form is a number, whatever its own format.
-        text.replace(mark, formattedNumber(n, lvl[at].format));
+        // A level in legal form shows every level of its text as a decimal number.
+        const std::optional<QString> shown =
+            formattedNumber(n, legal ? QStringLiteral("decimal") : lvl[at].format);
+        if (!shown) return {};
+        text.replace(mark, *shown);
     }
     return text.trimmed();
 }
@@ -1565,11 +1959,25 @@ QList<QDomElement> fieldCharsIn(const QDomElement& element) {
     return found;
 }
 
+// A run that holds one field character of that type.
+QDomElement fieldCharRun(QDomDocument owner, const QString& type) {
+    QDomElement run = owner.createElement(QStringLiteral("w:r"));
+    appendElement(run, QStringLiteral("w:fldChar"))
+        .setAttribute(QStringLiteral("w:fldCharType"), type);
+    return run;
+}
+
 // The runs of a paragraph that start a contents field (begin, its code, separate), from the
-// field's first run; none when the paragraph starts no contents field there.
-QList<QDomElement> contentsStart(const QDomElement& paragraph) {
+// field's first run, and its code; none when the paragraph starts no contents field there. A
+// field without a result part (begin, code, end) is given a separate run of its own.
+std::pair<QList<QDomElement>, QString> contentsStart(const QDomElement& paragraph) {
     QList<QDomElement> runs;
     QString code;
+    const auto isContents = [&] {
+        const QString trimmed = code.trimmed();
+        return trimmed.compare(QLatin1String("TOC"), Qt::CaseInsensitive) == 0 ||
+               trimmed.startsWith(QLatin1String("TOC "), Qt::CaseInsensitive);
+    };
     for (QDomElement e = paragraph.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.tagName() != QLatin1String("w:r")) {
             if (!runs.isEmpty()) return {};  // the code goes on in other markup
@@ -1578,32 +1986,77 @@ QList<QDomElement> contentsStart(const QDomElement& paragraph) {
         const QString type = fieldCharType(e);
         if (runs.isEmpty() && type != QLatin1String("begin")) continue;
         if (!runs.isEmpty() && type == QLatin1String("begin")) return {};
+        if (type == QLatin1String("end")) {
+            if (!isContents()) return {};
+            runs.append(fieldCharRun(paragraph.ownerDocument(), QStringLiteral("separate")));
+            return {runs, code};
+        }
         runs.append(e);
         code += e.firstChildElement(QStringLiteral("w:instrText")).text();
-        if (type == QLatin1String("separate")) {
-            const QString trimmed = code.trimmed();
-            const bool contents = trimmed.compare(QLatin1String("TOC"), Qt::CaseInsensitive) == 0 ||
-                                  trimmed.startsWith(QLatin1String("TOC "), Qt::CaseInsensitive);
-            return contents ? runs : QList<QDomElement>();
-        }
+        if (type == QLatin1String("separate"))
+            return isContents() ? std::pair{runs, code} : std::pair<QList<QDomElement>, QString>{};
     }
     return {};
+}
+
+// A contents written as a simple field that the builder fills becomes one of begin, code,
+// separate, its result and end.
+void spreadSimpleContents(QDomElement paragraph, QChar separator) {
+    for (QDomElement e = paragraph.firstChildElement(QStringLiteral("w:fldSimple")); !e.isNull();) {
+        const QDomElement next = e.nextSiblingElement(QStringLiteral("w:fldSimple"));
+        const QString code = e.attribute(QStringLiteral("w:instr"));
+        if (contentsSwitches(code, separator)) {
+            QDomDocument owner = paragraph.ownerDocument();
+            paragraph.insertBefore(fieldCharRun(owner, QStringLiteral("begin")), e);
+            QDomElement codeRun = owner.createElement(QStringLiteral("w:r"));
+            QDomElement instr = appendElement(codeRun, QStringLiteral("w:instrText"));
+            instr.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            instr.appendChild(owner.createTextNode(code));
+            paragraph.insertBefore(codeRun, e);
+            paragraph.insertBefore(fieldCharRun(owner, QStringLiteral("separate")), e);
+            while (e.hasChildNodes()) paragraph.insertBefore(e.firstChild(), e);
+            paragraph.insertBefore(fieldCharRun(owner, QStringLiteral("end")), e);
+            paragraph.removeChild(e);
+        }
+        e = next;
+    }
 }
 
 }  // namespace
 
 void Document::takeContentsFields(const std::vector<QDomElement>& blocks) {
-    // The field's paragraphs stand together in the body or in a content control.
+    // The field's paragraphs stand together in the body, in a content control or in a table's
+    // cell; one in a text box is left as it is.
     std::vector<QDomElement> containers{body_->container_};
-    for (const QDomElement& block : blocks)
-        if (block.tagName() == QLatin1String("w:sdt"))
-            containers.push_back(block.firstChildElement(QStringLiteral("w:sdtContent")));
+    for (const QDomElement& block : blocks) {
+        if (block.tagName() == QLatin1String("w:p")) continue;
+        for (const char* tag : {"w:sdtContent", "w:tc"}) {
+            const QDomNodeList inside = block.elementsByTagName(QLatin1String(tag));
+            for (int i = 0; i < inside.size(); ++i) {
+                const QDomElement container = inside.at(i).toElement();
+                bool inTextBox = false;
+                for (QDomNode n = container.parentNode(); !n.isNull() && n != block;
+                     n = n.parentNode())
+                    inTextBox = inTextBox || n.nodeName() == QLatin1String("w:txbxContent");
+                if (!inTextBox) containers.push_back(container);
+            }
+        }
+    }
     for (QDomElement container : containers) {
         for (QDomElement first = container.firstChildElement(); !first.isNull();
              first = first.nextSiblingElement()) {
             if (first.tagName() != QLatin1String("w:p")) continue;
-            const QList<QDomElement> start = contentsStart(first);
+            if (!first.firstChildElement(QStringLiteral("w:fldSimple")).isNull())
+                spreadSimpleContents(first, listSeparator.at(0));
+            const auto [start, code] = contentsStart(first);
             if (start.isEmpty()) continue;
+            // A contents the builder cannot fill stays as the template has it, for the update.
+            const std::optional<ContentsSwitches> switches =
+                contentsSwitches(code, listSeparator.at(0));
+            if (!switches) {
+                hasTableOfContents_ = true;
+                continue;
+            }
             // The field's end: the first end that closes it, past the entries' own fields.
             int depth = 0;
             QDomElement last, endRun;
@@ -1627,12 +2080,25 @@ void Document::takeContentsFields(const std::vector<QDomElement>& blocks) {
                 }
             }
             if (endRun.isNull()) continue;  // a field whose end lies elsewhere stays as it is
+            for (const auto& [name, level] : switches->styles)
+                if (const QString id = styleId(name); !id.isEmpty()) contentsStyles_.insert(id);
             QDomDocument owner = container.ownerDocument();
             QDomElement field = owner.createElement(QStringLiteral("w:p"));
             const QDomElement pPr = first.firstChildElement(QStringLiteral("w:pPr"));
             if (!pPr.isNull()) field.appendChild(pPr.cloneNode(true));
+            // The text beside the field in its first and last paragraph stays there.
+            QDomElement before = owner.createElement(QStringLiteral("tv_before"));
+            for (QDomElement e = first.firstChildElement(); !e.isNull() && e != start.first();
+                 e = e.nextSiblingElement())
+                if (e.tagName() != QLatin1String("w:pPr")) before.appendChild(e.cloneNode(true));
+            field.appendChild(before);
             for (const QDomElement& run : start) field.appendChild(run.cloneNode(true));
             field.appendChild(endRun.cloneNode(true));
+            QDomElement after = owner.createElement(QStringLiteral("tv_after"));
+            for (QDomElement e = endRun.nextSiblingElement(); !e.isNull();
+                 e = e.nextSiblingElement())
+                after.appendChild(e.cloneNode(true));
+            field.appendChild(after);
             container.insertBefore(field, first);
             for (QDomElement p = first; !p.isNull();) {
                 const QDomElement next = p.nextSiblingElement();
@@ -1648,14 +2114,14 @@ void Document::takeContentsFields(const std::vector<QDomElement>& blocks) {
     }
 }
 
-void Document::markHeading(QDomElement paragraph, int level, const QString& heading,
-                           const QString& number, BodyState& state) const {
+void Document::markHeading(QDomElement paragraph, Heading heading, BodyState& state) const {
     // A heading carries a bookmark that the contents' page number refers to. Its id and name
     // stay clear of the bookmarks that content taken from a template may hold; the leading
     // underscore keeps it out of a word processor's list of bookmarks.
     const QString id = QString::number(kFirstBookmarkId + ++state.bookmarks);
     const QString bookmark = QStringLiteral("_TocTv") + id;
-    state.headings.push_back(Heading{level, heading, bookmark, number});
+    heading.bookmark = bookmark;
+    state.headings.push_back(std::move(heading));
     QDomElement start = paragraph.ownerDocument().createElement(QStringLiteral("w:bookmarkStart"));
     start.setAttribute(QStringLiteral("w:id"), id);
     start.setAttribute(QStringLiteral("w:name"), bookmark);
@@ -1673,8 +2139,11 @@ QByteArray Document::tableOfContents(const QDomElement& field,
     QByteArray out;
     QXmlStreamWriter xml(&out);
     const QDomElement pPr = field.firstChildElement(QStringLiteral("w:pPr"));
-    // The field's start (begin, code, separate) and its end, as the paragraph holds them.
+    // The field's start (begin, code, separate) and its end, as the paragraph holds them, and
+    // the text beside them.
     QList<QDomElement> start, end;
+    const QDomElement before = field.firstChildElement(QStringLiteral("tv_before"));
+    const QDomElement after = field.firstChildElement(QStringLiteral("tv_after"));
     bool separated = false;
     for (QDomElement run = field.firstChildElement(QStringLiteral("w:r")); !run.isNull();
          run = run.nextSiblingElement(QStringLiteral("w:r"))) {
@@ -1683,16 +2152,35 @@ QByteArray Document::tableOfContents(const QDomElement& field,
         (separated ? end : start).append(run);
         if (type == QLatin1String("separate")) separated = true;
     }
-    // Only the headings of the levels the field asks for (\o "1-3") are listed.
+    // Only the headings of the levels the field asks for (\o "1-3") are listed, and the
+    // paragraphs of the styles it names (\t), at the levels it gives them.
     QString code;
     for (const QDomElement& r : start)
         code += r.firstChildElement(QStringLiteral("w:instrText")).text();
-    const auto [upper, lower] = outlineLevelsOf(code);
-    std::vector<const Heading*> listed;
-    for (const Heading& heading : headings)
-        if (heading.level >= upper && heading.level <= lower) listed.push_back(&heading);
+    const ContentsSwitches switches =
+        contentsSwitches(code, listSeparator.at(0)).value_or(ContentsSwitches{});
+    std::map<QString, int> styleLevels;  // style id: level
+    for (const auto& [name, level] : switches.styles)
+        if (const QString id = styleId(name); !id.isEmpty()) styleLevels.emplace(id, level);
+    std::vector<std::pair<const Heading*, int>> listed;  // with its level in the contents
+    for (const Heading& heading : headings) {
+        if (const auto byStyle = styleLevels.find(heading.styleId); byStyle != styleLevels.end())
+            listed.emplace_back(&heading, byStyle->second);
+        else if (heading.level >= switches.upper && heading.level <= switches.lower)
+            listed.emplace_back(&heading, heading.level);
+    }
+    const auto writeChildrenOf = [&](const QDomElement& holder) {
+        for (QDomElement e = holder.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            writeNode(xml, e);
+    };
     if (listed.empty()) {
-        writeNode(xml, field);
+        xml.writeStartElement(QStringLiteral("w:p"));
+        if (!pPr.isNull()) writeNode(xml, pPr);
+        writeChildrenOf(before);
+        for (const QDomElement& r : start) writeNode(xml, r);
+        for (const QDomElement& r : end) writeNode(xml, r);
+        writeChildrenOf(after);
+        xml.writeEndElement();
         return out;
     }
     const QString firstStyle =
@@ -1729,20 +2217,38 @@ QByteArray Document::tableOfContents(const QDomElement& field,
         xml.writeEndElement();
     };
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        const Heading& heading = *listed[i];
-        paragraphStart(entryStyle(heading.level));
-        if (i == 0)
+        const Heading& heading = *listed[i].first;
+        paragraphStart(entryStyle(listed[i].second));
+        if (i == 0) {
+            writeChildrenOf(before);
             for (const QDomElement& r : start) writeNode(xml, r);
+        }
         xml.writeStartElement(QStringLiteral("w:hyperlink"));
         xml.writeAttribute(QStringLiteral("w:anchor"), heading.bookmark);
         xml.writeAttribute(QStringLiteral("w:history"), QStringLiteral("1"));
         run([&] {
-            // The heading's number goes ahead of it, as the update writes it.
-            xml.writeStartElement(QStringLiteral("w:t"));
-            xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            xml.writeCharacters(xmlSafe(
-                heading.number.isEmpty() ? heading.text : heading.number + u' ' + heading.text));
-            xml.writeEndElement();
+            // The heading's number goes ahead of it, as the update writes it; its marks stay
+            // what they are.
+            const auto textPiece = [&](const QString& text) {
+                xml.writeStartElement(QStringLiteral("w:t"));
+                xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                xml.writeCharacters(xmlSafe(text));
+                xml.writeEndElement();
+            };
+            if (heading.pieces.empty()) {
+                textPiece(heading.number.isEmpty() ? heading.text
+                                                   : heading.number + u' ' + heading.text);
+                return;
+            }
+            if (!heading.number.isEmpty()) textPiece(heading.number + u' ');
+            for (const detail::EntryPiece& piece : heading.pieces) {
+                if (piece.tag == QLatin1String("w:t")) {
+                    textPiece(piece.text);
+                    continue;
+                }
+                xml.writeEmptyElement(piece.tag);
+                for (const auto& [name, value] : piece.attributes) xml.writeAttribute(name, value);
+            }
         });
         run([&] { xml.writeEmptyElement(QStringLiteral("w:tab")); });
         fieldChar("begin");
@@ -1759,6 +2265,7 @@ QByteArray Document::tableOfContents(const QDomElement& field,
     }
     paragraphStart(firstStyle);
     for (const QDomElement& r : end) writeNode(xml, r);
+    writeChildrenOf(after);
     xml.writeEndElement();
     return out;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "CarriedPart.h"
@@ -25,6 +26,13 @@ namespace tvdocx {
 
 namespace detail {
 struct LastProperties;
+// A piece of a heading as its entry in the contents shows it: text, or a mark of its own (a
+// no-break or soft hyphen, a symbol) as an element with its attributes.
+struct EntryPiece {
+    QString tag;  // "w:t", "w:noBreakHyphen", "w:softHyphen", "w:sym"
+    QString text;
+    std::vector<std::pair<QString, QString>> attributes;
+};
 }  // namespace detail
 
 class Document {
@@ -131,16 +139,20 @@ private:
     // The body is written out block by block as it grows: only the block being written stays a
     // tree, so that a document of any length takes little memory.
     struct Heading {
-        int level;
-        QString text;
+        int level;        // outline level; 0 for a paragraph listed by its style alone
+        QString styleId;  // of the paragraph's own style
+        QString text;     // the marks as the characters they show
         QString bookmark;
-        QString number;  // its list number ("2.1"), or empty
+        QString number;                          // its list number ("2.1"), or empty
+        std::vector<detail::EntryPiece> pieces;  // where the text holds marks; else none
     };
     struct BodyState {
         int bookmarks = 0;
         std::vector<Heading> headings;
         // The numbers of the lists so far, by abstract numbering: each level's (0: not yet).
         std::map<QString, std::array<int, 9>> listCounts;
+        // The levels of numberings that override their start, once they have started again.
+        std::set<std::pair<int, int>> restarted;
         // Where in the written body each contents goes, and which (by its place in
         // contentsFields_), in the body's order.
         std::vector<std::pair<qsizetype, std::size_t>> contentsAt;
@@ -167,24 +179,35 @@ private:
     void writeTable(QString& out, const detail::TextTable& table, BodyState& state) const;
     int headingLevel(const QDomElement& paragraph) const;
     // The list number that a paragraph of that numbering (own, else its style's) takes,
-    // counted on in `state`; empty for a paragraph that is not numbered.
+    // counted on in `state`; empty for a paragraph that is not numbered, and for one in a
+    // format the builder does not know, whose number the update gives.
     QString listNumber(int numberingId, int level, const QString& styleId, BodyState& state) const;
     QString listNumber(const QDomElement& paragraph, BodyState& state) const;
     struct ListFormat {
         int start = 1;
-        QString format;  // "decimal", "upperRoman" ...
-        QString text;    // "%1.%2"
+        QString format = QStringLiteral("decimal");  // "decimal", "upperRoman" ...
+        QString text;                                // "%1.%2"
+        bool legal = false;  // every level in its text shown as a decimal number
+    };
+    struct Numbering {
+        QString list;  // the abstract numbering whose counts its paragraphs count on
+        std::array<ListFormat, 9> levels;
+        std::array<bool, 9> restarts{};  // the levels whose start it overrides
     };
     struct ListIndex {
-        std::map<QString, QString> abstractOf;                  // numbering id: abstract id
-        std::map<QString, std::array<ListFormat, 9>> levels;    // by abstract id
+        std::map<QString, Numbering> numberings;                // by numbering id
         std::map<QString, std::pair<int, int>> styleNumbering;  // style id: numbering, level
     };
     const ListIndex& listIndex() const;
     mutable std::optional<ListIndex> listIndex_;
     // Gives a heading paragraph the bookmark its entry in the contents refers to.
-    void markHeading(QDomElement paragraph, int level, const QString& heading,
-                     const QString& number, BodyState& state) const;
+    void markHeading(QDomElement paragraph, Heading heading, BodyState& state) const;
+    // True for a paragraph a contents may list: one with an outline level, or one in a style
+    // that a contents of the template lists by name.
+    bool mayBeListed(int level, const QString& styleId) const {
+        return (level >= 1 && level <= 9) ||
+               (!contentsStyles_.empty() && contentsStyles_.count(styleId) == 1);
+    }
     int styleHeadingLevel(const QString& styleId) const;
     QByteArray tableOfContents(const QDomElement& field,
                                const std::vector<Heading>& headings) const;
@@ -219,8 +242,11 @@ private:
     int drawingIds_ = 0;
     bool renamedTemplateMarkup_ = false;  // a template's markup with prefixes renamed is in it
     bool hasTableOfContents_ = false;
-    // The paragraphs of the contents fields, each written at its place when the body is saved.
+    // The paragraphs of the contents fields, each written at its place when the body is saved:
+    // the text beside a field in its first and last paragraph in a "tv_before" and a
+    // "tv_after" element, around its start (begin, code, separate) and its end.
     std::vector<QDomElement> contentsFields_;
+    std::set<QString> contentsStyles_;  // the style ids a contents lists by name
     WrittenBody bodyWritten_;  // the blocks written out, in order
     QByteArray blocks_;        // blocks being written out, as text
     QString markup_;           // the block being written out

@@ -37,7 +37,7 @@ struct ParagraphFormat {
     bool topBorder = false;
 };
 
-enum class StyleType { Paragraph, Character, Table };
+enum class StyleType { Paragraph, Character, Table, Numbering };
 
 // A style to add, or the properties to change in a style the document holds.
 struct StyleDefinition {

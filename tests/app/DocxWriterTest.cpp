@@ -394,6 +394,15 @@ void houseTemplate(const QString& programFolder, const char* normal = "Normal",
                  table + "</tableStyle></tavrin_template></templates>");
 }
 
+// Adds a style to the template `file`.
+void addStyle(const QString& file, const QByteArray& style) {
+    auto parts = tvdocx::readPackage(file);
+    ASSERT_TRUE(parts);
+    parts->at(QStringLiteral("word/styles.xml")).replace("</w:styles>", style + "</w:styles>");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(tvdocx::writePackage(file, *parts));
+}
+
 // The document keeps the house look (the theme and font table its styles name) and its
 // contents list every heading, at save and after a word processor updates the field.
 TEST_F(DocxWriterTest, AHouseTemplateKeepsItsThemeAndItsContentsListEveryHeading) {
@@ -468,14 +477,10 @@ TEST_F(DocxWriterTest, AStyleOfTheWrongKindForItsRoleIsRefused) {
 TEST_F(DocxWriterTest, ACharacterStyleOrAnEmptyElementForAHeadingIsTold) {
     houseTemplate(options_.ProgramFolder, "Normal", "House Table", "House Emphasis", " ");
     const QString file = path("Templates/House.dotx");
-    auto parts = tvdocx::readPackage(file);
-    ASSERT_TRUE(parts);
-    parts->at(QStringLiteral("word/styles.xml"))
-        .replace("</w:styles>",
+    ASSERT_NO_FATAL_FAILURE(
+        addStyle(file,
                  "<w:style w:type=\"character\" w:styleId=\"HouseEmphasis\"><w:name "
-                 "w:val=\"House Emphasis\"/><w:rPr><w:b/></w:rPr></w:style></w:styles>");
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(tvdocx::writePackage(file, *parts));
+                 "w:val=\"House Emphasis\"/><w:rPr><w:b/></w:rPr></w:style>"));
     options_.UseTemplate = 1;
     const auto report = everything();
     ASSERT_TRUE(write(*report));
@@ -500,6 +505,27 @@ TEST_F(DocxWriterTest, ACharacterStyleOrAnEmptyElementForAHeadingIsTold) {
                                 [&](const QString& e) { return e.endsWith(heading); }))
             << heading << "\n"
             << entries.join(u'\n').toStdString();
+}
+
+// A numbering style named as a heading style is told as a character style is, and the heading
+// takes its usual style.
+TEST_F(DocxWriterTest, ANumberingStyleForAHeadingIsTold) {
+    houseTemplate(options_.ProgramFolder, "Normal", "House Table", "House Heading 1",
+                  "House Outline");
+    ASSERT_NO_FATAL_FAILURE(
+        addStyle(path("Templates/House.dotx"),
+                 "<w:style w:type=\"numbering\" w:styleId=\"HouseOutline\"><w:name "
+                 "w:val=\"House Outline\"/></w:style>"));
+    options_.UseTemplate = 1;
+    const auto report = everything();
+    ASSERT_TRUE(write(*report));
+    ASSERT_FALSE(messages_.isEmpty());
+    EXPECT_EQ(messages_[0],
+              "The profile \"Corporate\" names the numbering style \"House Outline\" as its "
+              "Heading 2 style: the document uses the style \"heading 2\" instead.");
+    const SavedDocument doc(path("word/everything.docx"));
+    EXPECT_GE(doc.indexOf(QStringLiteral("Heading2|Report Alerts")), 0)
+        << doc.paragraphs.join(u'\n').toStdString();
 }
 
 TEST_F(DocxWriterTest, TemplateProfileGivesItsStylesAndAMissingTemplateFallsBack) {

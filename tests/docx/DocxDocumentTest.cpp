@@ -1290,6 +1290,157 @@ TEST_F(DocxDocumentTest, TheContentsAsSavedGiveEachNumberedHeadingItsNumber) {
                                     "III. Two", "III-a) Two a"}));
 }
 
+// A style based on a heading style that has a level of its own in the template takes that level,
+// one step or two below it, unless it has one of its own; only a style that would take a level
+// the builder gave, directly or through another, is made body text, used or not.
+TEST_F(DocxDocumentTest, AStyleKeepsTheLevelItTakesFromTheTemplatesHeadingStyle) {
+    QString error;
+    auto parts = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(parts) << error.toStdString();
+    const auto style = [](const QByteArray& id, const QByteArray& base, const QByteArray& level) {
+        return "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:name w:val=\"" + id +
+               "\"/><w:basedOn w:val=\"" + base + "\"/>" +
+               (level.isEmpty() ? QByteArray()
+                                : "<w:pPr><w:outlineLvl w:val=\"" + level + "\"/></w:pPr>") +
+               "</w:style>";
+    };
+    (*parts)[QStringLiteral("word/styles.xml")].replace(
+        "</w:styles>",
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading "
+        "1\"/><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>" +
+            style("Kapitel", "Heading1", {}) + style("Unter", "Kapitel", {}) +
+            style("Anhang", "Kapitel", "1") + style("Unused", "Heading1", {}) +
+            style("Cover", "HouseHeading1", {}) + style("CoverSub", "Cover", {}) + "</w:styles>");
+    const auto paragraph = [](const QByteArray& style, const char* text) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>" + textRun(text) + "</w:p>";
+    };
+    (*parts)[QStringLiteral("word/document.xml")].replace(
+        "<w:sectPr>", paragraph("Kapitel", "Vorwort") + paragraph("Unter", "Two steps") +
+                          paragraph("Anhang", "Own level") + paragraph("Cover", "Cover") +
+                          paragraph("CoverSub", "Cover too") + "<w:sectPr>");
+    Document document;
+    ASSERT_NO_FATAL_FAILURE(takeWithContents(document, *parts, path(QStringLiteral("k.dotx"))));
+    const SavedPackage package = saved(document);
+    QStringList entries;
+    for (const QDomElement& link :
+         elements(package.xml(QStringLiteral("word/document.xml")), W, QStringLiteral("hyperlink")))
+        entries << text(link);
+    EXPECT_EQ(entries, QStringList({"Vorwort", "Two steps", "Own level"}));
+    const auto levels = outlineLevels(package.xml(QStringLiteral("word/styles.xml")));
+    for (const char* name : {"Kapitel", "Unter", "Unused"})
+        EXPECT_EQ(levels.at(QLatin1String(name)), std::pair(1, false)) << name;
+    EXPECT_EQ(levels.at(QStringLiteral("Anhang")), std::pair(2, true));
+    EXPECT_EQ(levels.at(QStringLiteral("Cover")), std::pair(10, true));
+    EXPECT_EQ(levels.at(QStringLiteral("CoverSub")), std::pair(10, true));
+}
+
+// A numbered heading's entry is numbered as the word processor numbers it, whatever the
+// numbering part holds: a format of any kind, a numbering that overrides its levels' starts or
+// a whole level, a list reached through a numbering style, legal numbering. A number in a
+// format the builder does not know is left to the update.
+TEST_F(DocxDocumentTest, EveryNumberingOfTheTemplateGivesTheEntryItsNumber) {
+    QString error;
+    auto parts = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(parts) << error.toStdString();
+    const auto level = [](int ilvl, const char* format, const char* text, int start = 1,
+                          const QByteArray& own = {}) {
+        return QByteArray("<w:lvl w:ilvl=\"") + QByteArray::number(ilvl) + "\"><w:start w:val=\"" +
+               QByteArray::number(start) + "\"/><w:numFmt w:val=\"" + format + "\"/>" + own +
+               "<w:lvlText w:val=\"" + text + "\"/></w:lvl>";
+    };
+    struct Format {
+        const char* format;
+        int start;
+        const char* shown;  // empty: left to the update
+    };
+    const Format formats[] = {
+        {"ordinal", 1, "1st"},
+        {"ordinal", 12, "12th"},
+        {"ordinal", 22, "22nd"},
+        {"cardinalText", 14, "Fourteen"},
+        {"cardinalText", 21, "Twenty-one"},
+        {"cardinalText", 100, "One hundred"},
+        {"ordinalText", 1, "First"},
+        {"ordinalText", 12, "Twelfth"},
+        {"ordinalText", 40, "Fortieth"},
+        {"ordinalText", 23, "Twenty-third"},
+        {"decimalEnclosedCircle", 20, "⑳"},
+        {"decimalEnclosedCircle", 21, "21"},
+        {"chineseCounting", 1, "一"},
+        {"chineseCounting", 11, "十一"},
+        {"japaneseCounting", 20, "二十"},
+        {"ideographDigital", 10, "一〇"},
+        {"hebrew1", 1, "א"},
+        {"hebrew1", 15, "טו"},
+        {"hebrew1", 11, "יא"},
+        {"decimalFullWidth", 12, "１２"},
+        {"decimalZero", 7, "07"},
+        {"upperRoman", 4, "IV"},
+        {"lowerLetter", 27, "aa"},
+        {"thaiCounting", 1, ""},
+    };
+    QByteArray numbering =
+        "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:abstractNum w:abstractNumId=\"0\">" +
+        level(0, "decimal", "Kap. %1") + level(1, "decimal", "%1.%2") +
+        "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:numStyleLink "
+        "w:val=\"HouseList\"/></w:abstractNum><w:abstractNum w:abstractNumId=\"2\"><w:styleLink "
+        "w:val=\"HouseList\"/>" +
+        level(0, "lowerRoman", "(%1)") + "</w:abstractNum><w:abstractNum w:abstractNumId=\"3\">" +
+        level(0, "upperRoman", "%1") + level(1, "decimal", "%1.%2", 1, "<w:isLgl/>") +
+        "</w:abstractNum>";
+    QByteArray nums =
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">"
+        "<w:startOverride w:val=\"5\"/></w:lvlOverride></w:num>"
+        "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">" +
+        level(0, "upperRoman", "Teil %1") +
+        "</w:lvlOverride></w:num><w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/>"
+        "<w:lvlOverride w:ilvl=\"1\"><w:startOverride w:val=\"3\"/></w:lvlOverride></w:num>"
+        "<w:num w:numId=\"4\"><w:abstractNumId w:val=\"0\"/></w:num>"
+        "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"1\"/></w:num>"
+        "<w:num w:numId=\"6\"><w:abstractNumId w:val=\"2\"/></w:num>"
+        "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"3\"/></w:num>";
+    const auto heading = [](int style, int num, int ilvl, const QByteArray& text) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"HouseHeading" + QByteArray::number(style) +
+               "\"/><w:numPr><w:ilvl w:val=\"" + QByteArray::number(ilvl) +
+               "\"/><w:numId w:val=\"" + QByteArray::number(num) + "\"/></w:numPr></w:pPr>" +
+               textRun(text.constData()) + "</w:p>";
+    };
+    QByteArray body =
+        heading(1, 1, 0, "Vorwort") + heading(2, 1, 1, "Dank") + heading(1, 1, 0, "Einleitung") +
+        heading(1, 2, 0, "Teil") + heading(1, 3, 0, "Anhang") + heading(2, 3, 1, "Tabellen") +
+        heading(1, 4, 0, "Shared") + heading(1, 5, 0, "Linked") + heading(1, 6, 0, "Linked again") +
+        heading(1, 7, 0, "Legal") + heading(2, 7, 1, "Legal sub");
+    // The numberings of one abstract numbering count on one list; an overridden start counts
+    // again from there the first time the numbering meets its level.
+    QStringList expected{"Kap. 5 Vorwort",    "5.1 Dank",     "Kap. 6 Einleitung", "Teil VII Teil",
+                         "Kap. 8 Anhang",     "8.3 Tabellen", "Kap. 9 Shared",     "(i) Linked",
+                         "(ii) Linked again", "I Legal",      "1.1 Legal sub"};
+    for (std::size_t i = 0; i < std::size(formats); ++i) {
+        const QByteArray id = QByteArray::number(int(i) + 10);
+        numbering += "<w:abstractNum w:abstractNumId=\"" + id + "\">" +
+                     level(0, formats[i].format, "%1", formats[i].start) + "</w:abstractNum>";
+        nums += "<w:num w:numId=\"" + id + "\"><w:abstractNumId w:val=\"" + id + "\"/></w:num>";
+        body += heading(2, int(i) + 10, 0, formats[i].format);
+        expected << (*formats[i].shown ? QString::fromUtf8(formats[i].shown) + u' ' : QString()) +
+                        QLatin1String(formats[i].format);
+    }
+    (*parts)[QStringLiteral("word/numbering.xml")] = numbering + nums + "</w:numbering>";
+    (*parts)[QStringLiteral("word/styles.xml")].replace(
+        "</w:styles>",
+        "<w:style w:type=\"numbering\" w:styleId=\"HouseList\"><w:name w:val=\"House List\"/>"
+        "<w:pPr><w:numPr><w:numId w:val=\"6\"/></w:numPr></w:pPr></w:style></w:styles>");
+    (*parts)[QStringLiteral("word/document.xml")].replace("<w:sectPr>", body + "<w:sectPr>");
+    Document document;
+    ASSERT_NO_FATAL_FAILURE(takeWithContents(document, *parts, path(QStringLiteral("n.dotx"))));
+    QStringList entries;
+    for (const QDomElement& link :
+         elements(saved(document).xml(QStringLiteral("word/document.xml")), W,
+                  QStringLiteral("hyperlink")))
+        entries << text(link);
+    EXPECT_EQ(entries, expected);
+}
+
 // A template's own contents, in a content control as a word processor writes one or among the
 // body's paragraphs, are filled as the document's own are, each by its own switches: none of
 // their stale entries stays.
@@ -1343,6 +1494,188 @@ TEST_F(DocxDocumentTest, EveryContentsOfTheDocumentIsFilledByItsOwnSwitches) {
                   QStringList({"TOC \\o \"1-2\" \\h \\z \\u|Template heading|Two",
                                "TOC \\o \"1-3\" \\h \\z \\u|Template heading|Two|Three"}));
     }
+}
+
+// Each list field of a template's body, as saved: its code, then its entries ("|entry"), and
+// "stale" for each stale entry the template gave it that stays.
+QStringList listsOf(const QDomDocument& body) {
+    QStringList lists;
+    const std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
+        if (e.localName() == QLatin1String("instrText") && e.text().contains(QLatin1String("TOC")))
+            lists << e.text().trimmed();
+        if (e.localName() == QLatin1String("fldSimple"))
+            lists << e.attributeNS(W, QStringLiteral("instr")).trimmed();
+        if (e.localName() == QLatin1String("hyperlink")) lists.last() += u'|' + text(e);
+        if (e.localName() == QLatin1String("t") && e.text() == QLatin1String("Stale entry"))
+            lists.last() += QStringLiteral("|stale");
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            walk(c);
+    };
+    walk(body.documentElement());
+    return lists;
+}
+
+// A list of the template that the builder can fill (outline levels with or without a range,
+// styles by name, both) is filled as the update fills it, wherever the body holds it (a table's
+// cell, a simple field, a field without a result part); any other (by caption label, by entry
+// fields, ...) keeps the template's stale entries for the update. Text beside a list in its
+// first and last paragraph stays.
+TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftForTheUpdate) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    const auto list = [](const QByteArray& code, const QByteArray& before = {},
+                         const QByteArray& after = {}) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"HouseContents\"/></w:pPr>" + before +
+               "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
+               "xml:space=\"preserve\">" +
+               code +
+               "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+               "<w:r><w:t>Stale entry</w:t></w:r></w:p>"
+               "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" +
+               after + "</w:p>";
+    };
+    const QByteArray annex = " TOC \\t \"Annex,1\" \\h \\z ";
+    const auto textBox = [](const QByteArray& paragraphs) {
+        return "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox>"
+               "<w:txbxContent>" +
+               paragraphs + "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+    };
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QString listed;  // the template's list, as saved
+    };
+    const Case cases[] = {
+        {"every level", list(" TOC \\o \\h \\z \\u "),
+         "TOC \\o \\h \\z \\u|Template heading|Deep|Two"},
+        {"a range", list(" TOC \\o \"2-4\" "), "TOC \\o \"2-4\"|Deep|Two"},
+        {"a style", list(annex), "TOC \\t \"Annex,1\" \\h \\z|Annex A"},
+        {"levels beside a style", list(" TOC \\o \"1-1\" \\t \"Annex,2\" "),
+         "TOC \\o \"1-1\" \\t \"Annex,2\"|Template heading|Annex A"},
+        {"by caption label", list(" TOC \\h \\z \\c \"Figure\" "),
+         "TOC \\h \\z \\c \"Figure\"|stale"},
+        {"captions without labels", list(" TOC \\a \"Figure\" "), "TOC \\a \"Figure\"|stale"},
+        {"entry fields", list(" TOC \\f "), "TOC \\f|stale"},
+        {"entry field levels", list(" TOC \\l \"1-2\" "), "TOC \\l \"1-2\"|stale"},
+        {"no page numbers", list(" TOC \\o \"1-3\" \\n "), "TOC \\o \"1-3\" \\n|stale"},
+        {"in a table's cell",
+         "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc>" + list(annex) +
+             "</w:tc></w:tr></w:tbl>",
+         "TOC \\t \"Annex,1\" \\h \\z|Annex A"},
+        {"a simple field",
+         "<w:p><w:fldSimple w:instr=\" TOC \\t &quot;Annex,1&quot; \"><w:r><w:t>Stale entry"
+         "</w:t></w:r></w:fldSimple></w:p>",
+         "TOC \\t \"Annex,1\"|Annex A"},
+        {"a simple field left alone",
+         "<w:p><w:fldSimple w:instr=\" TOC \\c &quot;Figure&quot; \"><w:r><w:t>Stale entry"
+         "</w:t></w:r></w:fldSimple></w:p>",
+         "TOC \\c \"Figure\"|stale"},
+        {"no result part",
+         "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>" + annex +
+             "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+         "TOC \\t \"Annex,1\" \\h \\z|Annex A"},
+        {"text beside", list(annex, textRun("Before "), textRun(" after")),
+         "TOC \\t \"Annex,1\" \\h \\z|Annex A"},
+        // A list in a text box, even one in a table's cell, is left as it is.
+        {"in a text box", textBox(list(annex)), "TOC \\t \"Annex,1\" \\h \\z|stale"},
+        {"in a text box in a cell",
+         "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc>" +
+             textBox(list(annex)) + "</w:tc></w:tr></w:tbl>",
+         "TOC \\t \"Annex,1\" \\h \\z|stale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackageParts parts = *house;
+        parts[QStringLiteral("word/styles.xml")].replace(
+            "</w:styles>",
+            "<w:style w:type=\"paragraph\" w:styleId=\"Deep\"><w:name w:val=\"Deep\"/><w:pPr>"
+            "<w:outlineLvl w:val=\"3\"/></w:pPr></w:style><w:style w:type=\"paragraph\" "
+            "w:styleId=\"Annex\"><w:name w:val=\"Annex\"/></w:style></w:styles>");
+        parts[QStringLiteral("word/document.xml")].replace(
+            "<w:sectPr>", c.body +
+                              "<w:p><w:pPr><w:pStyle w:val=\"HouseHeading1\"/></w:pPr><w:r><w:t>"
+                              "Template heading</w:t></w:r></w:p><w:p><w:pPr><w:pStyle "
+                              "w:val=\"Deep\"/></w:pPr><w:r><w:t>Deep</w:t></w:r></w:p><w:p>"
+                              "<w:pPr><w:pStyle w:val=\"Annex\"/></w:pPr><w:r><w:t>Annex A</w:t>"
+                              "</w:r></w:p><w:sectPr>");
+        Document document;
+        ASSERT_NO_FATAL_FAILURE(
+            takeWithContents(document, parts, path(QStringLiteral("lists.dotx"))));
+        document.body().addParagraph(QStringLiteral("House Heading 2")).text(QStringLiteral("Two"));
+        const SavedPackage package = saved(document);
+        const QDomDocument body = package.xml(QStringLiteral("word/document.xml"));
+        EXPECT_EQ(listsOf(body), QStringList({c.listed,
+                                              "TOC \\o \"1-3\" \\h \\z \\u|Template "
+                                              "heading|Two"}));
+        // Every list is brought up to date when the document is opened.
+        EXPECT_TRUE(package.parts.at(QStringLiteral("word/settings.xml")).contains("updateFields"));
+        if (QByteArray(c.what) == "text beside") {
+            QStringList paragraphs;
+            for (const QDomElement& p : elements(body, W, QStringLiteral("p")))
+                paragraphs << text(p);
+            EXPECT_TRUE(paragraphs.contains(QStringLiteral("Before Annex A")))
+                << paragraphs.join(u'\n').toStdString();
+            EXPECT_TRUE(paragraphs.contains(QStringLiteral(" after")));
+        }
+    }
+}
+
+// A list left for the update is the template's, element for element, text beside it included.
+TEST_F(DocxDocumentTest, AListLeftForTheUpdateIsTheTemplates) {
+    QString error;
+    auto parts = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(parts) << error.toStdString();
+    const QByteArray list =
+        "<w:p><w:pPr><w:pStyle w:val=\"HouseContents\"/></w:pPr><w:r><w:t>Figures: </w:t></w:r>"
+        "<w:r><w:fldChar w:dirty=\"false\" w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
+        "xml:space=\"preserve\"> TOC \\h \\z \\c &quot;Figure&quot; "
+        "</w:instrText></w:r><w:r><w:fldChar "
+        "w:fldCharType=\"separate\"/></w:r><w:hyperlink w:anchor=\"_Toc1\" w:history=\"1\"><w:r>"
+        "<w:t>Figure 1: Sales</w:t></w:r></w:hyperlink></w:p><w:p><w:r><w:fldChar "
+        "w:fldCharType=\"end\"/></w:r><w:r><w:t xml:space=\"preserve\"> (end)</w:t></w:r></w:p>";
+    (*parts)[QStringLiteral("word/document.xml")].replace("<w:sectPr>", list + "<w:sectPr>");
+    Document document;
+    ASSERT_NO_FATAL_FAILURE(takeWithContents(document, *parts, path(QStringLiteral("f.dotx"))));
+    const SavedPackage package = saved(document);
+    const QByteArray& saved = package.parts.at(QStringLiteral("word/document.xml"));
+    EXPECT_TRUE(saved.contains(list)) << saved.mid(saved.indexOf("HouseContents") - 40).constData();
+}
+
+// An entry shows a heading's no-break and soft hyphens and its symbols as the heading does, a
+// positional tab as a space; a heading that is only a symbol has its entry.
+TEST_F(DocxDocumentTest, AnEntryKeepsTheMarksOfItsHeading) {
+    QString error;
+    auto parts = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(parts) << error.toStdString();
+    const auto heading = [](const QByteArray& runs) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"HouseHeading2\"/></w:pPr>" + runs + "</w:p>";
+    };
+    (*parts)[QStringLiteral("word/document.xml")].replace(
+        "<w:sectPr>",
+        heading(textRun("Ost") + "<w:r><w:noBreakHyphen/></w:r>" + textRun("West")) +
+            heading(textRun("Ab") + "<w:r><w:softHyphen/></w:r>" + textRun("schnitt")) +
+            heading(textRun("Links") + "<w:r><w:ptab w:alignment=\"right\"/></w:r>" +
+                    textRun("Rechts")) +
+            heading("<w:r><w:sym w:font=\"Symbol\" w:char=\"F0A7\"/></w:r>") + "<w:sectPr>");
+    Document document;
+    ASSERT_NO_FATAL_FAILURE(takeWithContents(document, *parts, path(QStringLiteral("m.dotx"))));
+    QStringList entries;
+    for (const QDomElement& link :
+         elements(saved(document).xml(QStringLiteral("word/document.xml")), W,
+                  QStringLiteral("hyperlink"))) {
+        QString entry;
+        for (QDomElement e = link.firstChildElement().firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement())
+            entry += e.localName() == QLatin1String("t") ? e.text()
+                     : e.localName() == QLatin1String("sym")
+                         ? u'[' + e.attributeNS(W, QStringLiteral("font")) + u' ' +
+                               e.attributeNS(W, QStringLiteral("char")) + u']'
+                         : u'<' + e.localName() + u'>';
+        entries << entry;
+    }
+    EXPECT_EQ(entries, QStringList({"Ost<noBreakHyphen>West", "Ab<softHyphen>schnitt",
+                                    "Links Rechts", "[Symbol F0A7]"}));
 }
 
 // A template is read by its vocabularies, whatever prefixes it binds them to: its styles, body
@@ -1426,6 +1759,7 @@ TEST_F(DocxDocumentTest,
         QByteArray foreign;     // the prefix of the third party's vocabulary
         bool inRoot;            // the third party is declared in the root, else on each element
         bool onBody = false;    // in the document, on its body rather than its paragraph
+        bool listOnBody = false;  // the document lists it as ignorable on the body, not the root
     };
     const Case cases[] = {
         {"w bound to a third party", "x", "r", "mc", "w", true},
@@ -1435,6 +1769,9 @@ TEST_F(DocxDocumentTest,
         {"markup compatibility under ve", "w", "r", "ve", "v14", true},
         {"markup compatibility under ve, declared in the part", "w", "r", "ve", "v14", false},
         {"the usual prefixes", "w", "r", "mc", "w14", true},
+        // The builder binds wp to its drawing vocabulary: that stays unlisted.
+        {"wp bound to a third party", "w", "r", "mc", "wp", true},
+        {"listed on the body", "w", "r", "mc", "acme", false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1450,8 +1787,11 @@ TEST_F(DocxDocumentTest,
             // After the root's own declarations.
             const QByteArray root = '<' + c.wordPrefix + ':' + QByteArray(name).mid(5).chopped(4);
             xml.insert(xml.indexOf('>', xml.indexOf(root)),
-                       " xmlns:" + c.mcPrefix + '=' + mc + ' ' + c.mcPrefix + ":Ignorable=\"" +
-                           c.foreign + "\"" + (c.inRoot ? declareForeign : QByteArray()));
+                       " xmlns:" + c.mcPrefix + '=' + mc +
+                           (c.listOnBody && root.endsWith("document")
+                                ? QByteArray()
+                                : ' ' + c.mcPrefix + ":Ignorable=\"" + c.foreign + "\"") +
+                           (c.inRoot ? declareForeign : QByteArray()));
         }
         // The third party's attributes on the template's paragraph and on a style.
         const QByteArray note =
@@ -1459,7 +1799,10 @@ TEST_F(DocxDocumentTest,
         QByteArray& main = parts[QStringLiteral("word/document.xml")];
         if (c.onBody)
             main.replace("<" + c.wordPrefix + ":body>",
-                         "<" + c.wordPrefix + ":body" + declareForeign + '>')
+                         "<" + c.wordPrefix + ":body" + declareForeign +
+                             (c.listOnBody ? ' ' + c.mcPrefix + ":Ignorable=\"" + c.foreign + '"'
+                                           : QByteArray()) +
+                             '>')
                 .replace("<" + c.wordPrefix + ":p>",
                          "<" + c.wordPrefix + ":p " + c.foreign + ":note=\"kept\">");
         else
@@ -1486,15 +1829,23 @@ TEST_F(DocxDocumentTest,
         const QDomAttr kept = title.attributeNodeNS(other, QStringLiteral("note"));
         ASSERT_FALSE(kept.isNull());
         EXPECT_EQ(kept.value(), QStringLiteral("kept"));
-        const QStringList ignorable =
-            body.documentElement()
-                .attributeNS(QString::fromUtf8(mc.mid(1).chopped(1)), QStringLiteral("Ignorable"))
-                .split(u' ', Qt::SkipEmptyParts);
-        if (c.inRoot) {
-            // The list names the third party's prefix as it is now, and none of the builder's.
+        // The lists around the paragraph name the third party's prefix as it is now, and none
+        // of the builder's.
+        QStringList ignorable;
+        for (QDomNode n = title; n.isElement(); n = n.parentNode())
+            ignorable += n.toElement()
+                             .attributeNS(QString::fromUtf8(mc.mid(1).chopped(1)),
+                                          QStringLiteral("Ignorable"))
+                             .split(u' ', Qt::SkipEmptyParts);
+        if (c.inRoot || c.listOnBody) {
             EXPECT_TRUE(ignorable.contains(kept.prefix())) << ignorable.join(u' ').toStdString();
-            EXPECT_FALSE(ignorable.contains(QStringLiteral("w")));
-            EXPECT_FALSE(ignorable.contains(QStringLiteral("r")));
+            // The root binds w, r and wp to the builder's vocabularies.
+            const QStringList rootList = body.documentElement()
+                                             .attributeNS(QString::fromUtf8(mc.mid(1).chopped(1)),
+                                                          QStringLiteral("Ignorable"))
+                                             .split(u' ', Qt::SkipEmptyParts);
+            for (const char* own : {"w", "r", "wp"})
+                EXPECT_FALSE(rootList.contains(QLatin1String(own))) << own;
         }
         const QDomDocument styles = package.xml(QStringLiteral("word/styles.xml"));
         bool styleKept = false;

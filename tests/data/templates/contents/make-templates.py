@@ -104,3 +104,149 @@ write("HouseOwnContents.dotx",
            run("A heading that is gone") + '</w:hyperlink>') +
       para("HouseContents", run("ACME Report Book")) +
       '<w:p><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p></w:sdtContent></w:sdt>')
+
+
+def field(code, result=""):
+    """The start of a field (begin, code, separate) and its result, as a word processor
+    writes them; the end is the caller's."""
+    return ('<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">'
+            '%s</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>%s'
+            % (code, result))
+
+
+END = '<w:r><w:fldChar w:fldCharType="end"/></w:r>'
+
+
+def listing(style, code, entries, before="", after=""):
+    """A list field over paragraphs of its own: one entry a paragraph, the end in the last."""
+    first, rest = entries[0], entries[1:]
+    return (para(style, before + field(code, run(first))) +
+            "".join(para(style, run(entry)) for entry in rest) + para(style, END + after))
+
+
+def caption(label, number, text):
+    return para("Caption", run(label + " ") + field(" SEQ %s \\* ARABIC " % label, run(number)) +
+                END + run(": " + text))
+
+
+# Tables of figures and of tables (lists by caption label, which the builder leaves as they are
+# for the update), captions numbered by their fields, and one numbered by hand, which no list
+# takes; the tables list stands in a content control.
+write("HouseFigures.dotx",
+      body=listing("TableofFigures", ' TOC \\h \\z \\c "Figure" ',
+                   ["Figure 1: Sales by region", "Figure 2: Costs by year"]) +
+      '<w:sdt><w:sdtPr><w:alias w:val="Tables"/></w:sdtPr><w:sdtContent>' +
+      listing("TableofFigures", ' TOC \\h \\z \\c "Table" ', ["Table 1: Rates"]) +
+      '</w:sdtContent></w:sdt>' +
+      caption("Figure", "1", "Sales by region") + caption("Figure", "2", "Costs by year") +
+      para("Caption", run("Figure 3: Numbered by hand")) + caption("Table", "1", "Rates"),
+      styles=style("Caption", "caption", "Normal") +
+      style("TableofFigures", "table of figures", "Normal"))
+
+# A contents of every level (\o without a range), over headings of every level.
+write("HouseAllLevels.dotx",
+      body=listing("HouseContents", ' TOC \\o \\h \\z \\u ', ["Stale entry"]) +
+      "".join(para("Deep%d" % n, run("Level %d" % n)) for n in range(4, 10)),
+      styles="".join(style("Deep%d" % n, "Deep %d" % n, "Normal",
+                           '<w:outlineLvl w:val="%d"/>' % (n - 1)) for n in range(4, 10)))
+
+# Lists of paragraphs by style (\t), alone and beside the outline levels (\o), and text beside
+# the field in its first and last paragraph.
+write("HouseAnnex.dotx",
+      body=listing("HouseContents", ' TOC \\t "Annex,1" \\h \\z ', ["Stale annex"]) +
+      listing("HouseContents", ' TOC \\o "1-3" \\t "Annex,1" \\h \\z \\u ', ["Stale"],
+              before=run("Contents: "), after=run(" (updated on opening)")) +
+      para("Annex", run("Annex A: Rates")) + para("Annex", run("Annex B: Terms")),
+      styles=style("Annex", "Annex", "Normal"))
+
+# Styles based on a heading style that has a level of its own in the template: they take its
+# level, one step and two steps down, unless they have one of their own; used and unused.
+write("HouseKapitel.dotx",
+      body=para("Kapitel", run("Vorwort")) + para("Unterkapitel", run("Zwei Stufen")) +
+      para("Anhang", run("Anhang mit Stufe")),
+      styles=style("Heading1", "heading 1", "Normal", '<w:outlineLvl w:val="0"/>') +
+      style("Kapitel", "Kapitel", "Heading1") + style("Unterkapitel", "Unterkapitel", "Kapitel") +
+      style("Anhang", "Anhang", "Kapitel", '<w:outlineLvl w:val="1"/>') +
+      style("Unbenutzt", "Unbenutzt", "Heading1"))
+
+# The template's contents in a table's cell, as a simple field, and without a result part.
+cell = ('<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/></w:tblPr><w:tblGrid>'
+        '<w:gridCol w:w="9000"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w="9000" w:type="dxa"/>'
+        '</w:tcPr>%s</w:tc></w:tr></w:tbl>')
+write("HouseCell.dotx", body=cell % listing("HouseContents", ' TOC \\o "1-3" \\h \\z \\u ',
+                                            ["A stale entry"]))
+write("HouseSimple.dotx",
+      body=para("HouseContents", '<w:fldSimple w:instr=" TOC \\o &quot;1-3&quot; \\h \\z \\u ">' +
+                run("No table of contents entries found.") + '</w:fldSimple>'))
+write("HouseNoResult.dotx",
+      body=para("HouseContents", '<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText'
+                ' xml:space="preserve"> TOC \\o "1-3" \\h \\z \\u </w:instrText></w:r>' + END))
+
+# A numbering style, which the profile names as its heading 2 style.
+write("HouseNumberingStyle.dotx",
+      styles='<w:style w:type="numbering" w:styleId="HouseOutline"><w:name w:val="House Outline"/>'
+      '<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr></w:pPr></w:style>',
+      numbering='<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+      '<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+      '<w:abstractNum w:abstractNumId="0"><w:styleLink w:val="HouseOutline"/><w:lvl w:ilvl="0">'
+      '<w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/></w:lvl>'
+      '</w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>')
+
+# Headings with marks of their own: a no-break hyphen, a soft hyphen, a symbol, a positional
+# tab, and a heading that is only a symbol.
+write("HouseMarks.dotx",
+      body=para("HouseHeading2", run("Ost") + "<w:r><w:noBreakHyphen/></w:r>" + run("West")) +
+      para("HouseHeading2", run("Ab") + "<w:r><w:softHyphen/></w:r>" + run("schnitt")) +
+      para("HouseHeading2", run("Haken ") +
+           '<w:r><w:sym w:font="Wingdings" w:char="F0FC"/></w:r>' + run(" gesetzt")) +
+      para("HouseHeading2", run("Links") + '<w:r><w:ptab w:relativeTo="margin" '
+           'w:alignment="right" w:leader="none"/></w:r>' + run("Rechts")) +
+      para("HouseHeading2", '<w:r><w:sym w:font="Symbol" w:char="F0A7"/></w:r>'))
+
+
+def level(ilvl, fmt, text, start=1, own=""):
+    return ('<w:lvl w:ilvl="%d"><w:start w:val="%d"/><w:numFmt w:val="%s"/>%s'
+            '<w:lvlText w:val="%s"/><w:lvlJc w:val="left"/></w:lvl>' % (ilvl, start, fmt, own, text))
+
+
+def numbered(style, num, ilvl, text):
+    return para(style, run(text), '<w:numPr><w:ilvl w:val="%d"/><w:numId w:val="%d"/></w:numPr>'
+                % (ilvl, num))
+
+
+# Numbered headings as the numbering part may number them: a numbering that overrides the start
+# of its first level, of its second level only, or the whole first level; formats of many kinds;
+# a list reached through a numbering style. (LibreOffice 7.4 shows legal numbering, ideographs
+# digit by digit and full-width digits otherwise than the word processor that writes them: the
+# document builder's tests take those.)
+FORMATS = ["ordinal", "cardinalText", "ordinalText", "decimalEnclosedCircle", "chineseCounting",
+           "japaneseCounting", "hebrew1", "decimalZero", "upperRoman", "lowerLetter"]
+chapter = level(0, "decimal", "Kap. %1") + level(1, "decimal", "%1.%2")
+write("HouseNumbers.dotx",
+      body=numbered("HouseHeading1", 1, 0, "Vorwort") + numbered("HouseHeading2", 1, 1, "Dank") +
+      numbered("HouseHeading1", 1, 0, "Einleitung") + numbered("HouseHeading1", 2, 0, "Grundlagen") +
+      numbered("HouseHeading1", 3, 0, "Anhang") + numbered("HouseHeading2", 3, 1, "Tabellen") +
+      "".join(numbered("HouseHeading2", 10 + n, 0, "%s %s" % (fmt, k))
+              for n, fmt in enumerate(FORMATS) for k in ("a", "b")) +
+      numbered("HouseHeading1", 7, 0, "Paragraph"),
+      styles='<w:style w:type="numbering" w:styleId="HouseList"><w:name w:val="House List"/>'
+      '<w:pPr><w:numPr><w:numId w:val="6"/></w:numPr></w:pPr></w:style>',
+      numbering='<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+      '<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+      '<w:abstractNum w:abstractNumId="0"><w:multiLevelType w:val="multilevel"/>' + chapter +
+      '</w:abstractNum>' +
+      "".join('<w:abstractNum w:abstractNumId="%d">%s</w:abstractNum>'
+              % (10 + n, level(0, fmt, "%1)", start=14)) for n, fmt in enumerate(FORMATS)) +
+      '<w:abstractNum w:abstractNumId="5"><w:numStyleLink w:val="HouseList"/></w:abstractNum>'
+      '<w:abstractNum w:abstractNumId="6"><w:styleLink w:val="HouseList"/>' +
+      level(0, "decimal", "\u00a7%1") + '</w:abstractNum>'
+      '<w:num w:numId="1"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0">'
+      '<w:startOverride w:val="5"/></w:lvlOverride></w:num>'
+      '<w:num w:numId="2"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0">' +
+      level(0, "upperRoman", "Teil %1") + '</w:lvlOverride></w:num>'
+      '<w:num w:numId="3"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="1">'
+      '<w:startOverride w:val="3"/></w:lvlOverride></w:num>' +
+      "".join('<w:num w:numId="%d"><w:abstractNumId w:val="%d"/></w:num>' % (10 + n, 10 + n)
+              for n in range(len(FORMATS))) +
+      '<w:num w:numId="6"><w:abstractNumId w:val="6"/></w:num>'
+      '<w:num w:numId="7"><w:abstractNumId w:val="5"/></w:num></w:numbering>')
