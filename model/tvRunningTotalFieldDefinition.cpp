@@ -20,8 +20,10 @@ void tvRunningTotalFieldDefinition::init(const rt::Object& cr, tvReport& objectP
     if (const auto secondary = cr.object("secondarySummarizedField")) {
         secondarySummarizedField = ResolveFieldDefinition(*secondary, objectParent);
     }
-    summarizedField =
-        ResolveFieldDefinition(tvRequired(cr.object("summarizedField")), objectParent);
+    summarizedField = ResolveFieldDefinition(
+        *tvSummarizedField(cr,
+                           [&] { return QStringLiteral("the running total \"%1\"").arg(name); }),
+        objectParent);
     summaryOperationParameter = tvLong(cr.integer("summaryOperationParameter"));
     summaryType = tvInteger(cr.integer("summaryType"));
     valueType = tvInteger(cr.integer("valueType"));

@@ -31,6 +31,20 @@ inline std::unique_ptr<rt::Object> tvRequiredObject(const rt::Object& owner, con
     return object;
 }
 
+// The field that the summary or running total `cr` summarizes, where the model cannot go on
+// without one: one that has none fails, named by `described()` ("the summary 2 of the object
+// \"Graph1\"").
+template <class Describe>
+std::unique_ptr<rt::Object> tvSummarizedField(const rt::Object& cr, Describe described) {
+    auto field = cr.object("summarizedField");
+    if (!field) {
+        throw rt::Error(
+            rt::kErrObjectRequired,
+            QStringLiteral("Object required: %1 has no summarized field").arg(described()));
+    }
+    return field;
+}
+
 // Calls `visit` with each item of the runtime collection `member`, in runtime order. An item
 // that is no object fails, as every use of it would.
 template <class Visit>

@@ -40,7 +40,9 @@ QString tvSummaryFieldDefinition::getSummaryType(qint16 code) {
 }
 
 void tvSummaryFieldDefinition::init(const rt::Object& cr, tvReport& objectParent,
-                                    const QString& parentObjectName) {
+                                    const QString& objectName, int position) {
+    const QString parentObjectName =
+        objectName.isEmpty() ? QString() : objectName + u'-' + QString::number(position);
     parent = &objectParent;
     forCrossTab = cr.flag("forCrossTab");
     heirarchicalSummaryType = tvInteger(cr.integer("heirarchicalSummaryType"));
@@ -48,8 +50,17 @@ void tvSummaryFieldDefinition::init(const rt::Object& cr, tvReport& objectParent
     if (const auto secondary = cr.object("secondarySummarizedField")) {
         secondarySummarizedField = ResolveFieldDefinition(*secondary, objectParent);
     }
-    summarizedField =
-        ResolveFieldDefinition(tvRequired(cr.object("summarizedField")), objectParent);
+    summarizedField = ResolveFieldDefinition(
+        *tvSummarizedField(
+            cr,
+            [&] {
+                return objectName.isEmpty()
+                           ? QStringLiteral("the summary \"%1\"").arg(cr.text("name"))
+                           : QStringLiteral("the summary %1 of the object \"%2\"")
+                                 .arg(position)
+                                 .arg(objectName);
+            }),
+        objectParent);
     summaryOperationParameter = tvLong(cr.integer("summaryOperationParameter"));
     summaryType = tvInteger(cr.integer("summaryType"));
     value = tvFieldValue(cr, "value");

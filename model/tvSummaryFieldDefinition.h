@@ -13,9 +13,11 @@ class tvSummaryFieldDefinition : public tvIFieldDefinition {
 public:
     tvSummaryFieldDefinition() : tvIFieldDefinition(tvSummaryFieldKind) {}
 
-    // With a parent object name, the definition is named "<parent>: <operation> <field>".
+    // A summary of an object (the `position`th of the object named `objectName`) is named
+    // "<object>-<position>: <operation> <field>"; a summary the report lists keeps its own name.
+    // A summary without a summarized field fails, naming the summary and its object.
     void init(const rt::Object& crSummaryField, tvReport& objectParent,
-              const QString& parentObjectName = QString());
+              const QString& objectName = QString(), int position = 0);
 
     // The operation text of a summary operation code; empty for an unknown code.
     static QString getSummaryType(qint16 summaryType);

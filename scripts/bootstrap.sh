@@ -2,7 +2,8 @@
 # Installs the Debian packages that one of the project's jobs needs; packages already present
 # are skipped. Usage: bootstrap.sh [demo|test|bench]
 #   demo   the build tools and libraries, and the fonts of the documents' layout pictures
-#   test   all of that, and the test tools: GoogleTest, the PDF text reader, LibreOffice, strace
+#   test   all of that, and the test tools: GoogleTest, the PDF text reader, LibreOffice, strace,
+#          a display server and a window manager
 #   bench  all of that, and Google Benchmark
 set -euo pipefail
 job=${1:-test}
@@ -21,6 +22,8 @@ case $job in
     packages+=(libgtest-dev libgmock-dev poppler-utils)
     # The tests fail a chosen read of a run with strace's fault injection.
     packages+=(strace)
+    # The windows are tried under a display server and a window manager, on two monitors too.
+    packages+=(xvfb openbox x11-xserver-utils x11-utils)
     # Its smallest Writer serves; a LibreOffice already installed is kept (the two kinds do not
     # go side by side).
     if ! command -v soffice >/dev/null; then

@@ -247,6 +247,7 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
             : keepUnreadableFileAside(special || status != SettingsFile::Status::Read);
     indexStoredKeys();
     loadedText_.clear();
+    restatedFlags_.clear();
     for (const SettingRow& row : kSettings) {
         const QString fallback = defaultOf(row, settings, programFolder_);
         std::optional<QString> stored;
@@ -365,6 +366,13 @@ bool SettingsStore::save(const ExtractOptions& settings, QString* error) {
     return false;
 }
 
+void SettingsStore::restateFlag(bool ExtractOptions::*flag) {
+    for (const SettingRow& row : kSettings)
+        if (const auto* member = std::get_if<bool ExtractOptions::*>(&row.member);
+            member && *member == flag)
+            restatedFlags_.insert(QString::fromLatin1(row.name));
+}
+
 bool SettingsStore::saveChanges(const ExtractOptions& settings, QString* cause) {
     if (keptFromSaving_) {
         *cause = *keptFromSaving_;
@@ -379,8 +387,10 @@ bool SettingsStore::saveChanges(const ExtractOptions& settings, QString* cause) 
             Overloaded{[&](QString ExtractOptions::*member) { return settings.*member; },
                        [&](FontText member) { return (settings.*member.font).*member.field; },
                        [&](bool ExtractOptions::*member) {
-                           // A flag that keeps its meaning keeps the number it was stored as.
+                           // A flag that keeps its meaning keeps the number it was stored as,
+                           // unless the form wrote it.
                            if (loaded != loadedText_.cend() &&
+                               !restatedFlags_.contains(QString::fromLatin1(row.name)) &&
                                storedFlag(*loaded) == settings.*member)
                                return *loaded;
                            return flagText(row, settings.*member);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <unordered_map>
@@ -56,6 +57,9 @@ public:
     // Puts the default folder in place of every folder setting left empty or blank, as a load
     // does: for options edited since.
     void fillEmptyFolders(ExtractOptions& settings) const;
+    // From now on until the next load, `flag` is saved as the Mining Settings form writes a box's
+    // setting: 1 when set (-1 for "summary only"), 0 when not, whatever number it was stored as.
+    void restateFlag(bool ExtractOptions::*flag);
 
     const QString& programFolder() const { return programFolder_; }
 
@@ -83,6 +87,7 @@ private:
     std::unordered_map<QString, StoredKey, rt::IgnoringCase, rt::IgnoringCase> storedKeys_;
     QString extractGroup_;                // the "Extract" group as spelled in the store
     QHash<QString, QString> loadedText_;  // each setting's value as the store holds it
+    QSet<QString> restatedFlags_;         // the flags saved in the form's own numbers
     QString programFolder_;               // ends in '/'
     // Set for an unreadable file that stays where it is, to why it could not be read, if known.
     std::optional<QString> keptFromSaving_;

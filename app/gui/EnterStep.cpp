@@ -9,8 +9,8 @@
 namespace tav::gui {
 
 EnterStep::EnterStep(std::initializer_list<QWidget*> editors, std::vector<QPushButton*> steps,
-                     QObject* parent)
-    : QObject(parent), editors_(editors), steps_(std::move(steps)) {
+                     QObject* parent, QWidget* start)
+    : QObject(parent), editors_(editors), steps_(std::move(steps)), start_(start) {
     for (QWidget* editor : editors) {
         editor->installEventFilter(this);
         // An editable list's keys reach its text box first.
@@ -25,6 +25,7 @@ EnterStep::EnterStep(std::initializer_list<QWidget*> editors, std::vector<QPushB
         for (QWidget* w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
             w->installEventFilter(this);
     for (QPushButton* step : steps_) step->installEventFilter(this);
+    if (start_) start_->installEventFilter(this);
     markDefault();
 }
 
@@ -34,11 +35,15 @@ QPushButton* EnterStep::openStep() const {
     return nullptr;
 }
 
-void EnterStep::markDefault() {
-    const bool editing = std::any_of(editors_.begin(), editors_.end(), [](const QWidget* editor) {
+bool EnterStep::editing() const {
+    if (start_ && start_->isEnabled()) return false;
+    return std::any_of(editors_.begin(), editors_.end(), [](const QWidget* editor) {
         return editor->isVisibleTo(editor->window()) && editor->isEnabled();
     });
-    QPushButton* open = editing ? openStep() : nullptr;
+}
+
+void EnterStep::markDefault() {
+    QPushButton* open = editing() ? openStep() : nullptr;
     for (QPushButton* step : steps_)
         if (step != open && step->isDefault()) step->setDefault(false);
     if (open && !open->isDefault()) open->setDefault(true);
@@ -58,7 +63,7 @@ bool EnterStep::eventFilter(QObject* watched, QEvent* event) {
     }
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return QObject::eventFilter(watched, event);
-    if (QPushButton* step = openStep()) {
+    if (QPushButton* step = editing() ? openStep() : nullptr) {
         step->click();
         return true;
     }

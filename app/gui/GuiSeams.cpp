@@ -5,16 +5,43 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
+#include <utility>
 
 namespace tav::gui {
 
 namespace {
+
+qint64 areaOf(const QRect& rect) {
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+// The screen that `window` lands on: the one that shows its middle (of screens that do, one
+// mirroring a part of another, the smaller), else the one that shows the most of it. A window on
+// no screen is on the one the toolkit gives it.
+QScreen* screenHolding(const QWidget* window) {
+    const QRect place = window->frameGeometry();
+    QScreen* holding = nullptr;
+    std::pair<bool, qint64> best{false, 0};  // the middle shown; then less room, or more shown
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        const qint64 shown = areaOf(geometry.intersected(place));
+        if (shown == 0) continue;
+        const bool middle = geometry.contains(place.center());
+        const std::pair<bool, qint64> rank{middle, middle ? -areaOf(geometry) : shown};
+        if (!holding || rank > best) {
+            best = rank;
+            holding = screen;
+        }
+    }
+    return holding ? holding : window->screen();
+}
 
 GuiSeams realDialogs() {
     GuiSeams seams;
@@ -88,7 +115,7 @@ GuiSeams realDialogs() {
         return QProcess::startDetached(program, {});
     };
     seams.screenRoom = [](const QWidget* window) {
-        const QScreen* screen = window->screen();
+        const QScreen* screen = screenHolding(window);
         return screen ? screen->availableGeometry() : QRect();
     };
     seams.endProgram = [] { QCoreApplication::quit(); };

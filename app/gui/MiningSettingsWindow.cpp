@@ -641,6 +641,7 @@ void MiningSettingsWindow::checkBoxChanged(QCheckBox* changed) {
         if (name != text(flag.name)) continue;
         const bool ticked = changed->isChecked();
         programOptions().*flag.flag = ticked != flag.inverted;
+        programSettings().store().restateFlag(flag.flag);
     }
     for (size_t i = 0; i < kPathRows.size(); ++i) {
         if (name != text(kPathRows[i].box)) continue;
@@ -672,6 +673,7 @@ void MiningSettingsWindow::applyWordRule() {
 
 void MiningSettingsWindow::useTemplateChanged(bool useTemplate) {
     programOptions().UseTemplate = useTemplate ? 1 : 0;
+    programSettings().store().restateFlag(&ExtractOptions::UseTemplate);
     templateCombo_->setEnabled(useTemplate && useTemplateOption_->isEnabled());
 }
 

@@ -16,6 +16,8 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TVSplash"));
     announceAsWindow();
     setWindowFlags(Qt::SplashScreen);
+    // A screen reader names the window by its title, though no title bar shows it.
+    setWindowTitle(QStringLiteral("Tavrin"));
     auto* picMain2 = new QFrame(this);
     picMain2->setObjectName(QStringLiteral("picMain2"));
     picMain2->setFrameShape(QFrame::Box);

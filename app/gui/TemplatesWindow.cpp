@@ -193,10 +193,11 @@ TemplatesWindow::TemplatesWindow(const QString& programFolder, RunReporter* work
     cancelButton_ = namedButton("cmdCancel", "Cancel", this);
     closeButton_ = namedButton("cmdClose", "Close", this);
     // Enter in a box of a flow takes its next step: Next while the template is still to be
-    // read, Save once there is a profile to save.
+    // read, Save once there is a profile to save. Every flow closes the list of profiles, and a
+    // cancelled one opens it again.
     new EnterStep({nameEdit_, pathEdit_, styleCombos_[0], styleCombos_[1], styleCombos_[2],
                    styleCombos_[3], styleCombos_[4], styleCombos_[5]},
-                  {nextButton_, saveButton_}, this);
+                  {nextButton_, saveButton_}, this, templateList_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);

@@ -13,11 +13,13 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "CrossReference.h"
 #include "ExtractDriver.h"
@@ -89,7 +91,20 @@ bool isFolderEntry(const QString& entry) { return entry.endsWith(u'/') || entry.
 // the main window's others, as between the main window's own; a window of this kind would
 // otherwise keep the focus among its own controls for good.
 class ResultSubWindow : public QMdiSubWindow {
+public:
+    // Called once the user closed the window while the keyboard was in it.
+    std::function<void()> closedWithFocus;
+
 protected:
+    void closeEvent(QCloseEvent* event) override {
+        const QWidget* focus = QApplication::focusWidget();
+        const bool hadFocus = focus && (focus == this || isAncestorOf(focus));
+        QMdiSubWindow::closeEvent(event);
+        // Once the window is hidden; the area has then let the focus go where it fell.
+        if (event->isAccepted() && hadFocus && closedWithFocus)
+            QTimer::singleShot(0, this, closedWithFocus);
+    }
+
     bool focusNextPrevChild(bool next) override {
         QWidget* from = QApplication::focusWidget();
         if (!from || !isAncestorOf(from)) return QMdiSubWindow::focusNextPrevChild(next);
@@ -154,6 +169,19 @@ UtilitiesWindow::UtilitiesWindow(QWidget* parent) : QMainWindow(parent) {
     // child window would widen the main window.
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous result window, as Ctrl+Tab
+    // and Ctrl+Shift+Tab do, with the keyboard in it.
+    for (const bool next : {true, false}) {
+        auto* shortcut = new QShortcut(
+            QKeySequence(next ? Qt::CTRL | Qt::Key_F6 : Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
+            mdiArea_);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, next] {
+            next ? mdiArea_->activateNextSubWindow() : mdiArea_->activatePreviousSubWindow();
+            if (QMdiSubWindow* active = mdiArea_->activeSubWindow(); active && active->widget())
+                giveFocusTo(active->widget());
+        });
+    }
     auto* splitter = new QSplitter;
     splitter->setObjectName(QStringLiteral("picSplitter"));
     splitter->addWidget(pbLeft);
@@ -424,6 +452,20 @@ void UtilitiesWindow::addResultWindow(QWidget* window) {
     auto* sub = new ResultSubWindow;
     sub->setWidget(window);
     mdiArea_->addSubWindow(sub);
+    sub->closedWithFocus = [this] { focusAfterClosedResults(); };
+}
+
+void UtilitiesWindow::focusAfterClosedResults() {
+    // The result window the user was in last before, else the report list: the keys that close
+    // and switch result windows then still act.
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto sub = windows.crbegin(); sub != windows.crend(); ++sub) {
+        if ((*sub)->isVisible() && !(*sub)->isMinimized() && (*sub)->widget()) {
+            giveFocusTo((*sub)->widget());
+            return;
+        }
+    }
+    reportList_->setFocus(Qt::OtherFocusReason);
 }
 
 void UtilitiesWindow::bringToFront(QWidget* window) {

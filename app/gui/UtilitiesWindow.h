@@ -88,6 +88,9 @@ private:
     void bringToFront(QWidget* window);
     // Brings a result window to the front and puts the keyboard in it.
     void giveFocusTo(QWidget* window);
+    // Gives the keyboard to the next result window after the user closed one, or to the report
+    // list where none is open.
+    void focusAfterClosedResults();
     void warn(const QString& text);
     // Clears panel 1 of a progress text once the program waits for the user again, unless
     // another text has taken its place.

@@ -4,9 +4,13 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
 
 #include "GuiSeams.h"
 
@@ -66,14 +70,46 @@ QPoint keptInside(QRect frame, const QRect& room) {
     return frame.topLeft();
 }
 
+// The frame the window system has drawn around `window`, which is on the screen; none before it
+// shows. While the window manager takes the window over, the toolkit may read a frame of odd
+// widths from a half-made window tree: only a window shown has its frame for sure.
+QMargins drawnFrame(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->handle() || !handle->isExposed()) return {};
+    const QMargins frame = handle->frameMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return {};
+    return frame;
+}
+
+// The frame that `window` has or will have: the one drawn around it, and before that the one
+// drawn around another window of the program (the main window first), which the window system
+// draws alike. A window without a frame has none.
+QMargins frameOf(const QWidget* window) {
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+    if (const QMargins own = drawnFrame(window); !own.isNull()) return own;
+    QWidgetList others = QApplication::topLevelWidgets();
+    if (QWidget* main = programMainWindow()) others.prepend(main);
+    for (const QWidget* other : std::as_const(others)) {
+        if (other == window || !other->isVisible() ||
+            other->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        if (const QMargins drawn = drawnFrame(other); !drawn.isNull()) return drawn;
+    }
+    return {};
+}
+
 }  // namespace
 
 void placeOverMainWindow(QWidget* window) {
     const QWidget* main = programMainWindow();
     if (!main || main == window) return;
-    QRect frame(QPoint(), window->frameGeometry().size());
-    frame.moveCenter(main->frameGeometry().center());
-    window->move(keptInside(frame, guiSeams().screenRoom(main)));
+    const QMargins frame = frameOf(window);
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(main->geometry().marginsAdded(frameOf(main)).center());
+    const QPoint place = keptInside(outer, guiSeams().screenRoom(main));
+    // Placed by its inside: a window whose frame is not drawn yet would otherwise get its frame
+    // drawn above and left of the place, its title bar off the screen.
+    window->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void keepOnScreen(QWidget* window) {
@@ -81,34 +117,99 @@ void keepOnScreen(QWidget* window) {
     const QRect room = guiSeams().screenRoom(window);
     if (room.isEmpty()) return;
     // The frame that the window system draws around the window takes room too.
-    const QMargins frameMargins(window->geometry().left() - window->frameGeometry().left(),
-                                window->geometry().top() - window->frameGeometry().top(),
-                                window->frameGeometry().right() - window->geometry().right(),
-                                window->frameGeometry().bottom() - window->geometry().bottom());
-    const QSize most = room.size().shrunkBy(frameMargins);
-    if (window->width() > most.width() || window->height() > most.height())
-        window->resize(window->size().boundedTo(most).expandedTo(window->minimumSize()));
-    const QRect frame = window->frameGeometry();
-    const QPoint place = keptInside(frame, room);
-    if (place != frame.topLeft()) window->move(place);
+    const QMargins frame = frameOf(window);
+    const QSize most = room.size().shrunkBy(frame);
+    const QRect inside = window->geometry();
+    QSize size = inside.size();
+    if (size.width() > most.width() || size.height() > most.height())
+        size = size.boundedTo(most).expandedTo(window->minimumSize());
+    if (size != inside.size()) window->resize(size);
+    // A window that was never placed is placed by the window system, which keeps it on the
+    // screen; one placed by the program or shown already is kept there here.
+    const QWindow* handle = window->windowHandle();
+    if (!window->testAttribute(Qt::WA_Moved) && !(handle && handle->isExposed())) return;
+    const QPoint offset(frame.left(), frame.top());
+    const QPoint place = keptInside(QRect(inside.topLeft() - offset, size.grownBy(frame)), room);
+    if (place != inside.topLeft() - offset) window->setGeometry(QRect(place + offset, size));
 }
 
 namespace {
 
+// The window of its own that `handle` shows, or null.
+QWidget* windowShownBy(const QWindow* handle) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowHandle() == handle) return window;
+    return nullptr;
+}
+
+bool keptOnScreen(const QWidget* widget) {
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip &&
+           type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
 // Keeps each window of its own on its screen as it is shown: one made for a larger screen, or
-// placed past the edge, is brought within the room the screen leaves for windows.
+// placed past the edge, is brought within the room the screen leaves for windows. It is fitted
+// once it has taken its place (a dialog centres itself over its owner as it is shown, perhaps on
+// another screen), and again once the window system has drawn its frame, whose size is known
+// only then: the first fit could only guess it.
 class ScreenKeeper : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            const Qt::WindowType type = widget->windowType();
-            if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip &&
-                type != Qt::SplashScreen && type != Qt::Desktop)
-                keepOnScreen(widget);
+        switch (event->type()) {
+            case QEvent::Show:
+                if (auto* handle = qobject_cast<QWindow*>(watched)) shown(handle);
+                break;
+            case QEvent::Expose:
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (auto* handle = qobject_cast<QWindow*>(watched);
+                    handle && framing_.contains(handle))
+                    framed(handle);
+                break;
+            case QEvent::Hide:
+                if (auto* handle = qobject_cast<QWindow*>(watched)) framing_.remove(handle);
+                break;
+            default:
+                break;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    // The window shows `handle` after its widget's own show handling, just before the window
+    // system gets it.
+    void shown(QWindow* handle) {
+        QWidget* window = windowShownBy(handle);
+        if (!window || !keptOnScreen(window)) return;
+        keepOnScreen(window);
+        if (!drawnFrame(window).isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+            return;
+        if (!watched_.contains(handle)) {
+            watched_.insert(handle);
+            connect(handle, &QObject::destroyed, this, [this, handle] {
+                framing_.remove(handle);
+                watched_.remove(handle);
+            });
+        }
+        framing_.insert(handle);
+        // A window system that draws no frame never tells one: the wait ends.
+        QTimer::singleShot(kFrameWait, handle, [this, handle] { framing_.remove(handle); });
+    }
+
+    // Called as the window system places or shows `handle`, until its frame is known.
+    void framed(QWindow* handle) {
+        QWidget* window = windowShownBy(handle);
+        if (!window) return;
+        if (drawnFrame(window).isNull()) return;
+        framing_.remove(handle);
+        keepOnScreen(window);
+    }
+
+    // How long a window shown waits for its frame.
+    static constexpr std::chrono::seconds kFrameWait{10};
+    QSet<QWindow*> framing_;  // windows shown whose frame is not drawn yet
+    QSet<QWindow*> watched_;  // windows whose end this keeper hears of
 };
 
 }  // namespace

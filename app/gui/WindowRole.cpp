@@ -12,8 +12,14 @@ namespace {
 // answer for that class: dialogs, main windows and the rest are answered by their own classes
 // before QWidget is reached, so only plain widgets come here.
 QAccessibleInterface* plainWindow(const QString& className, QObject* object) {
-    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
+    if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    // The boxes of the splash's picture group its texts: as the toolkit's borders, which a
+    // screen reader meets as frames of windows, they would be announced as windows with no name.
+    if (className == QLatin1String("QFrame") && !widget->isWindow() &&
+        widget->window()->windowType() == Qt::SplashScreen)
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (className != QLatin1String("QWidget")) return nullptr;
     if (!widget->isWindow()) return nullptr;
     return new QAccessibleWidget(widget, QAccessible::Window);
 }

@@ -4,7 +4,7 @@
 
 #include "DocumentedValue.h"
 #include "ExtractOptions.h"
-#include "RtError.h"
+#include "ReportLoad.h"
 #include "RunReporter.h"
 #include "SharedBlocks.h"
 #include "TextUtilities.h"
@@ -31,24 +31,13 @@ constexpr std::array<GridColumn, 6> kColumns{{
 // The bare table of a qualified location: Sales.dbo.Customer gives Customer.
 QString bareTable(const QString& location) { return location.mid(location.lastIndexOf(u'.') + 1); }
 
-// Opens a report of the list. Its error names the report, so that the user can tell which entry
-// of the list failed.
-void openReport(tvReport& report, const QString& path, ParameterPrompt prompt) {
-    try {
-        report.init(path, 0, qint16(prompt));
-    } catch (const rt::Error& e) {
-        throw rt::Error(e.number(), QStringLiteral("Unable to open Report: ") + path +
-                                        QStringLiteral(" (") + e.reason() + u')');
-    }
-}
-
 // Adds the rows of one report file. A report that cannot be opened throws the model's error
 // (rt::Error), and a value that cannot be documented DocumentationFailure: RunUtilityStep tells
 // the user of either and the run goes on with the next report.
 void WriteCrossReferences(const QString& fileName, const QString& path, ParameterPrompt prompt,
                           ResultGrid& grid, RunReporter& reporter) {
     tvReport report;
-    openReport(report, path, prompt);
+    openListedReport(report, path, prompt);
     reporter.status(fileName + QStringLiteral(" - Writing Cross References"));
 
     for (qsizetype i = 0; i <= report.subReports.Count(); ++i) {

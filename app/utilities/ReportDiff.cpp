@@ -219,12 +219,27 @@ auto onSide(Side side, Part&& part, Body&& body) -> decltype(body()) {
     }
 }
 
-// An object, a section or an area of a report, as the documentation names it.
-QString placeOf(qsizetype area, qsizetype section = 0, qsizetype object = 0) {
+// An object, a section or an area of a report, as the documentation names it: an object by its
+// number in the report's body (see firstObjectNumber), -1 for none.
+QString placeOf(qsizetype area, qsizetype section = 0, qsizetype object = -1) {
     QString place = QStringLiteral("area ") + QString::number(area);
     if (section > 0) place = QStringLiteral("section %1 of ").arg(section) + place;
-    if (object > 0) place = QStringLiteral("object %1 of ").arg(object) + place;
+    if (object >= 0) place = QStringLiteral("object %1 of ").arg(object) + place;
     return place;
+}
+
+// The number that the text file and Extract's messages give the first object of section
+// `section` of area `area`: the objects of a report's body are counted from 0, area by area and
+// section by section, so that one object has one number in every message.
+qsizetype firstObjectNumber(const tvReport& report, qsizetype area, qsizetype section) {
+    qsizetype number = 0;
+    for (qsizetype a = 1; a <= area && a <= report.tvAreas.Count(); ++a) {
+        const auto& sections = report.tvAreas.Item(a).tvSections;
+        const qsizetype before = a < area ? sections.Count() : section - 1;
+        for (qsizetype s = 1; s <= before && s <= sections.Count(); ++s)
+            number += sections.Item(s).reportObjects.Count();
+    }
+    return number;
 }
 
 template <class Items, class Record>
@@ -309,16 +324,20 @@ QString sectionFlags(const tvSection& section) {
     return text;
 }
 
-// The detail text of each object, a long run of blanks broken into a new line. An object that
-// cannot be described fails the section, named by its number in the section, as its line shows
-// it.
-QStringList objectRecords(const tvSection* section, Side side, qsizetype area,
-                          qsizetype sectionIndex) {
+// The detail text of each object of section `sectionIndex` of area `area` of `report`, a long run
+// of blanks broken into a new line. An object that cannot be described fails the section, named
+// by its number in the report's body, as Extract names it.
+QStringList objectRecords(const tvReport* report, const tvSection* section, Side side,
+                          qsizetype area, qsizetype sectionIndex) {
     QStringList records;
-    if (!section) return records;
+    if (!report || !section) return records;
     for (qsizetype k = 1; k <= section->reportObjects.Count(); ++k) {
         QString text = onSide(
-            side, [&] { return placeOf(area, sectionIndex, k); },
+            side,
+            [&] {
+                return placeOf(area, sectionIndex,
+                               firstObjectNumber(*report, area, sectionIndex) + k - 1);
+            },
             [&] { return documented(GetObjectDetailsText(*section, k, static_cast<double>(k))); });
         ReplaceText(text, blanks(6), kLineBreak + blanks(7));
         records << text;
@@ -628,8 +647,8 @@ void Comparison::compareAreaSections(const tvReport* left, qsizetype leftArea,
             });
         add(kind, leftFlags, rightFlags);
         // The first report's objects are described first, so that its failure is the one met.
-        const QStringList leftObjects = objectRecords(l, Side::Left, leftArea, ls);
-        alignKeyedLists(leftObjects, objectRecords(r, Side::Right, rightArea, rs), results_);
+        const QStringList leftObjects = objectRecords(left, l, Side::Left, leftArea, ls);
+        alignKeyedLists(leftObjects, objectRecords(right, r, Side::Right, rightArea, rs), results_);
         add(kind, QString(), QString());
     }
 }

@@ -15,4 +15,13 @@ bool loadReport(tvReport& report, const QString& path, tvLoadingOptions& options
     }
 }
 
+void openListedReport(tvReport& report, const QString& path, core::ParameterPrompt prompt) {
+    try {
+        report.init(path, 0, qint16(prompt));
+    } catch (const rt::Error& e) {
+        throw rt::Error(e.number(), QStringLiteral("Unable to open Report: ") + path +
+                                        QStringLiteral(" (") + e.reason() + u')');
+    }
+}
+
 }  // namespace tav::utilities

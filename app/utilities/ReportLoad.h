@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ExtractOptions.h"
 #include "tvReport.h"
 
 namespace tav::utilities {
@@ -19,5 +20,10 @@ struct LoadFailure {
 // `failure`, when the report cannot be opened.
 bool loadReport(tvReport& report, const QString& path, tvLoadingOptions& options,
                 LoadFailure* failure = nullptr);
+
+// Opens the report at `path` for a utility that runs over a list of reports. Its load error is
+// raised again naming the report, as "Unable to open Report: <path> (<reason>)", so that the user
+// can tell which entry of the list failed.
+void openListedReport(tvReport& report, const QString& path, core::ParameterPrompt prompt);
 
 }  // namespace tav::utilities

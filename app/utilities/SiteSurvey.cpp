@@ -6,6 +6,7 @@
 
 #include "DocumentedValue.h"
 #include "ExtractOptions.h"
+#include "ReportLoad.h"
 #include "RunReporter.h"
 #include "SharedBlocks.h"
 #include "TextUtilities.h"
@@ -68,7 +69,7 @@ void WriteSurvey(const QString& path, ParameterPrompt prompt, ResultGrid& grid,
     SurveyTotals totals;
 
     tvReport report;
-    const bool opened = RunUtilityStep([&] { report.init(path, 0, qint16(prompt)); }, reporter);
+    const bool opened = RunUtilityStep([&] { openListedReport(report, path, prompt); }, reporter);
     reporter.status(path + QStringLiteral(" - Writing Survey"));
 
     const bool counted =

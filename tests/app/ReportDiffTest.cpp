@@ -343,7 +343,8 @@ TEST_F(ReportDiffTest, AFailingBlockIsReportedAndTheNextRuns) {
 
 // Two listed summaries that summarize each other cannot be described: the object that shows one
 // fails its section, which ends there. The failure names the report, the subreport and the
-// object as the line would have numbered it, goes to the reporter and stays with the results.
+// object by its number in the body, as Extract names it, goes to the reporter and stays with the
+// results.
 TEST_F(ReportDiffTest, AnObjectThatCannotBeDescribedIsNamedAndKeptWithTheResults) {
     const QString cause = QStringLiteral(" (") + kSummaryRingReason + u')';
     struct Case {
@@ -356,15 +357,15 @@ TEST_F(ReportDiffTest, AnObjectThatCannotBeDescribedIsNamedAndKeptWithTheResults
         {"the first object of the first report",
          diffReport(Ring::FirstObject, "1", "a"),
          diffReport(Ring::None, "2", "b"),
-         {"Unable to compare the object 1 of section 1 of area 1 of Report: old.rpt" + cause}},
+         {"Unable to compare the object 0 of section 1 of area 1 of Report: old.rpt" + cause}},
         {"the last object of the second report",
          diffReport(Ring::None, "1", "a"),
          diffReport(Ring::LastObject, "2", "b"),
-         {"Unable to compare the object 2 of section 1 of area 1 of Report: new.rpt" + cause}},
+         {"Unable to compare the object 1 of section 1 of area 1 of Report: new.rpt" + cause}},
         {"an object of a subreport of both reports",
          diffReport(Ring::FirstObject, "1", "a", true),
          diffReport(Ring::FirstObject, "1", "a", true),
-         {"Unable to compare the object 1 of section 1 of area 1 of Report: old.rpt, Subreport: "
+         {"Unable to compare the object 0 of section 1 of area 1 of Report: old.rpt, Subreport: "
           "Inner" +
           cause}},
         {"no ring",

@@ -116,7 +116,14 @@ TEST_F(ReportUtilities, SurveyGivesOneRowPerReportWithCountsOverItsSubreports) {
 TEST_F(ReportUtilities, SurveyOfAReportThatCannotBeOpenedShowsOnlyItsFileFacts) {
     const QString real = testData("real-reports/real-01.rpt");
     const ResultGrid grid = RunSiteSurvey({real}, ParameterPrompt::Off, reporter);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Tavrin is unable to open this report")});
+    // The box names the report and the cause, as Cross Reference's does.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Unable to open Report: ") + real +
+                                       QStringLiteral(" (")))
+        << messages[0].toStdString();
+    RunCrossReference({real}, ParameterPrompt::Off, reporter);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], messages[0]);
     ASSERT_EQ(grid.rows().size(), 1);
     const QStringList& cells = grid.rows().at(0);
     EXPECT_EQ(cells.at(0), QStringLiteral("real-01.rpt"));

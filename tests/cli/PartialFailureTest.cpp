@@ -127,6 +127,20 @@ std::function<void(const Workspace&)> pair(const QByteArray& first, const QByteA
 }
 
 const QStringList kCompare{"-D", "%T/reports/first.rpt,%T/reports/second.rpt"};
+
+// A report whose object that cannot be described is the second of the second section of the
+// second area, after an object in each section before it: the fourth of its body.
+QByteArray ringInSecondArea() {
+    const QString text = QStringLiteral(R"(<TextObject kind="2" text="t"/>)");
+    return (QStringLiteral("<Report><Database/><ExportOptions/>") + kSummaryRing +
+            QStringLiteral(R"(<Areas><Area kind="1" name="R"><Sections><Section><ReportObjects>%1
+  </ReportObjects></Section></Sections></Area><Area kind="4" name="D"><Sections>
+  <Section><ReportObjects>%1</ReportObjects></Section>
+  <Section><ReportObjects>%1<FieldObject kind="1" field="3:A"/></ReportObjects></Section>
+  </Sections></Area></Areas></Report>)")
+                .arg(text))
+        .toUtf8();
+}
 const QString kRingCause = QStringLiteral(" (") + kSummaryRingReason + u')';
 
 // The difference text holds the line of the formulas' change, a block before the sections.
@@ -262,7 +276,7 @@ const Row kRows[] = {
      .arguments = kCompare,
      .setUp = pair(diffReport(Ring::FirstObject, "1", "a"), diffReport(Ring::None, "2", "a")),
      .exitStatus = 1,
-     .errorLines = {"Unable to compare the object 1 of section 1 of area 1 of Report: "
+     .errorLines = {"Unable to compare the object 0 of section 1 of area 1 of Report: "
                     "%T/reports/first.rpt" +
                     kRingCause},
      .check = formulaChangeShown},
@@ -270,7 +284,7 @@ const Row kRows[] = {
      .arguments = kCompare,
      .setUp = pair(diffReport(Ring::None, "1", "a"), diffReport(Ring::LastObject, "2", "b")),
      .exitStatus = 1,
-     .errorLines = {"Unable to compare the object 2 of section 1 of area 1 of Report: "
+     .errorLines = {"Unable to compare the object 1 of section 1 of area 1 of Report: "
                     "%T/reports/second.rpt" +
                     kRingCause},
      .check = formulaChangeShown},
@@ -279,10 +293,23 @@ const Row kRows[] = {
      .setUp = pair(diffReport(Ring::FirstObject, "1", "a", true),
                    diffReport(Ring::FirstObject, "2", "a", true)),
      .exitStatus = 1,
-     .errorLines = {"Unable to compare the object 1 of section 1 of area 1 of Report: "
+     .errorLines = {"Unable to compare the object 0 of section 1 of area 1 of Report: "
                     "%T/reports/first.rpt, Subreport: Inner" +
                     kRingCause},
      .check = formulaChangeShown},
+    {.name = "-D: an object past other sections and areas has the number that -E gives it",
+     .arguments = kCompare,
+     .setUp = pair(ringInSecondArea(), diffReport(Ring::None, "2", "a")),
+     .exitStatus = 1,
+     .errorLines = {"Unable to compare the object 3 of section 2 of area 2 of Report: "
+                    "%T/reports/first.rpt" +
+                    kRingCause}},
+    {.name = "-E of that report numbers the object alike",
+     .arguments = {"-E", "%T/reports/first.rpt"},
+     .setUp = pair(ringInSecondArea(), diffReport(Ring::None, "2", "a")),
+     .exitStatus = 1,
+     .errorLines = {"Unable to write the object 3 of section 2 of area 2 of Report: first.rpt" +
+                    kRingCause}},
     {.name = "-D neighbour: two reports without a ring compare whole",
      .arguments = kCompare,
      .setUp = pair(diffReport(Ring::None, "1", "a", true), diffReport(Ring::None, "2", "b", true)),

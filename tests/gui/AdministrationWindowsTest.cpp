@@ -598,15 +598,34 @@ TEST_F(TemplateWindow, TheButtonEnterPressesIsTheDefaultOneInEachStep) {
     EXPECT_EQ(defaults(), QStringList{save->objectName()});
     control<QComboBox>(window, "cmbTableStyle")->setCurrentIndex(0);
     window.saveTemplate();
-    control<QComboBox>(window, "cmbAvailableTemplates")->setCurrentIndex(0);
+    auto* list = control<QComboBox>(window, "cmbAvailableTemplates");
+    list->setCurrentIndex(0);
     window.copyTemplate();
     EXPECT_EQ(defaults(), QStringList{save->objectName()});
+    // A cancelled flow leaves no default: Enter on the list, where the user is back, saves
+    // nothing, though the boxes of the flow are still on the screen.
+    const auto enterOnTheList = [&] {
+        list->setFocus(Qt::OtherFocusReason);
+        pressKey(list, Qt::Key_Return);
+        QApplication::processEvents();
+    };
     window.cancelTemplateEdit();
+    EXPECT_EQ(defaults(), QStringList());
+    enterOnTheList();
     window.modifyTemplate();
     EXPECT_EQ(defaults(), QStringList{save->objectName()});
     window.cancelTemplateEdit();
+    EXPECT_EQ(defaults(), QStringList());
+    enterOnTheList();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    // Modify, then Save: the flow ends with the save.
+    window.modifyTemplate();
+    window.saveTemplate();
+    EXPECT_EQ(defaults(), QStringList());
     window.newTemplate();
     EXPECT_EQ(defaults(), QStringList{next->objectName()});
+    EXPECT_EQ(entries(*list), (QStringList{"Corporate"}));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 

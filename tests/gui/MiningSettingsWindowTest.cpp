@@ -91,9 +91,11 @@ protected:
 TEST_F(MiningSettings, ShowsTheSettingsAndSaveStoresEveryEdit) {
     stored(QStringLiteral("Extract/ShowTOC"), QStringLiteral("-1"));
     stored(QStringLiteral("Extract/SummaryOnly"), QStringLiteral("-1"));
+    stored(QStringLiteral("Extract/ShowGroups"), QStringLiteral("2"));
+    stored(QStringLiteral("Extract/ShowAllValues"), QStringLiteral("-1"));  // no box of its own
     stored(QStringLiteral("Extract/ShowFormula"), QStringLiteral("0"));
     stored(QStringLiteral("Extract/CreateWordDocument"), QStringLiteral("1"));
-    stored(QStringLiteral("Extract/UseTemplate"), QStringLiteral("1"));
+    stored(QStringLiteral("Extract/UseTemplate"), QStringLiteral("-1"));
     stored(QStringLiteral("Extract/OutputTemplate"), QStringLiteral("Not listed"));
     stored(QStringLiteral("Extract/TVDPath"), path("out/tvd/"));
     stored(QStringLiteral("Extract/HeadingFontName"), QStringLiteral("Verdana"));
@@ -102,7 +104,7 @@ TEST_F(MiningSettings, ShowsTheSettingsAndSaveStoresEveryEdit) {
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Tavrin - Mining Settings"));
     EXPECT_TRUE(control<QCheckBox>(*form, "chkTOC")->isChecked());
-    EXPECT_TRUE(programOptions().ShowTOC);  // a ticked box stores 1 for any flag that is set
+    EXPECT_TRUE(programOptions().ShowTOC);
     EXPECT_FALSE(control<QCheckBox>(*form, "ChkSummary")->isChecked());
     EXPECT_TRUE(programOptions().SummaryOnly);
     EXPECT_TRUE(control<QCheckBox>(*form, "chkCreateWordDoc")->isChecked());
@@ -142,6 +144,16 @@ TEST_F(MiningSettings, ShowsTheSettingsAndSaveStoresEveryEdit) {
     EXPECT_TRUE(saved.SectionFont.Bold);
     EXPECT_TRUE(saved.SectionFont.Italic);
     EXPECT_TRUE(messages.isEmpty());
+    // A ticked box stores 1, whatever number set its flag; a flag the form shows no box for
+    // keeps its number.
+    const QSettings file(path("Tavrin.conf"), QSettings::IniFormat);
+    const std::pair<const char*, const char*> texts[] = {
+        {"ShowTOC", "1"},     {"ShowGroups", "1"},  {"ShowFormula", "1"},
+        {"SummaryOnly", "0"}, {"UseTemplate", "1"}, {"ShowAllValues", "-1"}};
+    for (const auto& [key, text] : texts)
+        EXPECT_EQ(file.value(QStringLiteral("Extract/") + QLatin1String(key)).toString(),
+                  QLatin1String(text))
+            << key;
 }
 
 // The style, size and colour of a font come from their lists: a text typed that is not an entry

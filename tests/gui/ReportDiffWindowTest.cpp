@@ -719,7 +719,7 @@ TEST_F(ReportDiffFromUtilities, ABlockThatFailsIsNamedByItsReportAndObject) {
     report.write(summaryRingReport());
     report.close();
     compare(ring, sample("list.rpt"));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Unable to compare the object 1 of section 1 of "
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Unable to compare the object 0 of section 1 of "
                                                    "area 1 of Report: %1 (%2)")
                                         .arg(ring, kSummaryRingReason)});
     EXPECT_GT(named<QTableView>(window.diffWindow(), "grdDiff")->model()->rowCount(), 10);

@@ -465,4 +465,31 @@ TEST(ReportRendering, GroupsHeadTheirRowsAndTotalsComeLast) {
     }
 }
 
+// A stored path shows its file name. On this system a '\' is a character of a name: a report
+// named C:\y.rpt shows that whole name in every column of its row, while a path written on
+// Windows, and a database's location, end at either separator.
+TEST(ReportRendering, StoredPathsShowTheirFileNames) {
+    struct Case {
+        const char* name;
+        QStringList row;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a name of this system that looks like a Windows path",
+         {"C:\\y.rpt", "/home/ann/C:\\y.rpt", "C:\\Data\\db.mdb"},
+         "C:\\y.rpt\nC:\\y.rpt\ndb.mdb"},
+        {"a row written on Windows",
+         {"y.rpt", "C:\\Reports\\y.rpt", "\\\\server\\share\\db.mdb"},
+         "y.rpt\ny.rpt\ndb.mdb"},
+        {"a path of this system", {"y.rpt", "/home/ann/y.rpt", "Sales"}, "y.rpt\ny.rpt\nSales"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        RenderReport({"T", {"Report", "File", "Location"}, {c.row}, -1, {}}, document);
+        EXPECT_EQ(document.toPlainText().trimmed().toStdString(),
+                  ("T\n\nReport\nFile\nLocation\n" + c.text).toStdString());
+    }
+}
+
 }  // namespace

@@ -800,20 +800,77 @@ TEST_F(UtilityWindow, OnePressOfTheMenuKeyOpensTheResultOnce) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
-// Presses Alt and `key` where the focus is, as the keyboard does: the shortcuts first, then the
-// focused control; the click that a button shows is over before it returns.
-void pressAltKey(Qt::Key key) {
+// Presses `key` with `modifiers` where the focus is, as the keyboard does: the shortcuts first,
+// then the focused control; the click that a button shows is over before it returns.
+void pressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
-    const QString text(QChar(key).toLower());
-    if (!qt_sendShortcutOverrideEvent(focus, 0, key, Qt::AltModifier, text)) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::AltModifier, text);
+    const QString text =
+        modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(QChar(key).toLower());
+    if (!qt_sendShortcutOverrideEvent(focus, 0, key, modifiers, text)) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(focus, &event);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(focus, &release);
     }
     for (int k = 0; k < 40; ++k) {
         QApplication::processEvents();
         QThread::msleep(10);
     }
+}
+
+void pressAltKey(Qt::Key key) { pressKeys(key, Qt::AltModifier); }
+
+// Ctrl+W closes the result window the keyboard is in and hands the keyboard to the result window
+// used before it, where Ctrl+W, Ctrl+Tab and Ctrl+F6 still act; the last one closed hands it to
+// the report list.
+TEST_F(UtilityWindow, ClosingAResultWindowByTheKeyboardLeavesTheKeyboardInTheNext) {
+    window->show();
+    window->activateWindow();
+    window->addReports({sample("list.rpt")});
+    QApplication::processEvents();
+    const auto sub = [](QWidget& results) {
+        return qobject_cast<QMdiSubWindow*>(results.parentWidget());
+    };
+    QMdiSubWindow* extract = sub(window->extractWindow());
+    QMdiSubWindow* crossReference = sub(window->gridWindow(UtilitiesWindow::CrossReference));
+    QMdiSubWindow* survey = sub(window->gridWindow(UtilitiesWindow::SiteSurvey));
+    for (const auto utility :
+         {UtilitiesWindow::Extract, UtilitiesWindow::CrossReference, UtilitiesWindow::SiteSurvey})
+        run(utility);
+    QApplication::processEvents();
+    auto* area = control<QMdiArea>(*window, "mdiArea");
+    const auto keyboardIn = [](QMdiSubWindow* results) {
+        return results->isAncestorOf(QApplication::focusWidget());
+    };
+    ASSERT_TRUE(keyboardIn(survey));
+
+    pressKeys(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(survey->isVisible());
+    EXPECT_TRUE(keyboardIn(crossReference))
+        << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(area->activeSubWindow(), crossReference);
+    // The keys that switch between result windows act from there: the window they choose is
+    // taken as Ctrl is let go.
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_F6}) {
+        SCOPED_TRACE(key);
+        QMdiSubWindow* before = area->activeSubWindow();
+        pressKeys(key, Qt::ControlModifier);
+        QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &letGo);
+        QApplication::processEvents();
+        EXPECT_NE(area->activeSubWindow(), before);
+        EXPECT_TRUE(keyboardIn(area->activeSubWindow()));
+    }
+    while (area->activeSubWindow() && area->activeSubWindow()->isVisible() &&
+           keyboardIn(area->activeSubWindow()))
+        pressKeys(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(extract->isVisible());
+    EXPECT_FALSE(crossReference->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), reportList);
+    // A run opens its window again, with the keyboard in it.
+    run(UtilitiesWindow::CrossReference);
+    EXPECT_TRUE(keyboardIn(crossReference));
 }
 
 // The window that a utility's access key opens takes the focus, whichever utility it is, and its

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -448,7 +449,7 @@ TEST(AssistiveTechnology, EveryWindowOfItsOwnIsAnnouncedAsAWindowByItsTitle) {
         {&viewer, QAccessible::Window, QStringLiteral("Tavrin Viewer")},
         {&status, QAccessible::Window, QStringLiteral("Tavrin")},
         {&main, QAccessible::Window, QStringLiteral("Tavrin")},
-        {&splash, QAccessible::Window, QString()},
+        {&splash, QAccessible::Window, QStringLiteral("Tavrin")},
         {&about, QAccessible::Dialog, about.windowTitle()},
         {&main.extractWindow(), QAccessible::Client, QString()},
     };
@@ -460,6 +461,15 @@ TEST(AssistiveTechnology, EveryWindowOfItsOwnIsAnnouncedAsAWindowByItsTitle) {
         if (!c.name.isEmpty()) {
             EXPECT_EQ(face->text(QAccessible::Name), c.name);
         }
+    }
+    // The splash's boxes group the texts of its picture: no frames of windows of their own.
+    for (const QWidget* box : splash.findChildren<QFrame*>()) {
+        if (qobject_cast<const QLabel*>(box)) continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(box));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Grouping);
     }
 }
 

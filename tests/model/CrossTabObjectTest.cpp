@@ -154,6 +154,49 @@ TEST(CrossTabObject, FailuresFailTheLoad) {
     }
 }
 
+// A summary without any summarized field fails the load: the message names the summary, and for
+// a summary of a chart or cross-tab its object, not only the missing object.
+TEST(CrossTabObject, ASummaryWithoutASummarizedFieldIsNamedAsTheLoadFails) {
+    const QByteArray noField = "<SummaryField kind='3' name='Lonely' summaryType='6'/>";
+    const QByteArray summaries =
+        "<SummaryFields>" + summaryItem(0, "2:Amount") + noField + "</SummaryFields>";
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a cross-tab's own",
+         ordersWithObjects("<CrossTabObject kind='8' name='CrossTab1'>" + summaries +
+                           "</CrossTabObject>"),
+         R"(Object required: the summary 2 of the object "CrossTab1" has no summarized field)"},
+        {"a chart's own",
+         ordersWithObjects("<ChartObject kind='7' name='Graph1'>" + summaries + "</ChartObject>"),
+         R"(Object required: the summary 2 of the object "Graph1" has no summarized field)"},
+        {"a listed one",
+         ordersWithObjects("").replace(
+             "</FormulaFields>", "</FormulaFields><SummaryFields>" + noField + "</SummaryFields>"),
+         R"(Object required: the summary "Lonely" has no summarized field)"},
+        {"a running total",
+         ordersWithObjects("").replace(
+             "</FormulaFields>",
+             "</FormulaFields><RunningTotalFields><RunningTotalField kind='7' name='Total' "
+             "summaryType='0'/></RunningTotalFields>"),
+         R"(Object required: the running total "Total" has no summarized field)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            loadReport(c.xml);
+            ADD_FAILURE() << "loaded";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), rt::kErrObjectRequired);
+            EXPECT_EQ(e.description(), c.message);
+        }
+        EXPECT_EQ(liveRuntimeObjects(), 0);
+    }
+}
+
 // A summary of a chart or cross-tab over a field of a kind without a definition loads, its field
 // empty and its name without one, as every other user of such a field shows it; the summaries
 // beside it keep their names.

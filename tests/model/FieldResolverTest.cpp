@@ -210,19 +210,20 @@ TEST(SummaryFields, ComposedNamesSayWhatIsSummarizedAndWhere) {
     const auto crReport = runtimeReport(xml);
     struct Case {
         int position;
-        const char* parentObjectName;
+        const char* objectName;
+        int inObject;
         const char* expected;
     };
     const Case cases[] = {
-        {1, "C-2", "C-2: Sum of Orders.Amount"},
-        {2, "X-1", "X-1: Nth Most Frequent Orders.Amount"},
-        {3, "X-1", "X-1:  Orders.Amount"},
-        {4, "", "Average"},
+        {1, "C", 2, "C-2: Sum of Orders.Amount"},
+        {2, "X", 1, "X-1: Nth Most Frequent Orders.Amount"},
+        {3, "X", 1, "X-1:  Orders.Amount"},
+        {4, "", 0, "Average"},
     };
     for (const Case& c : cases) {
         tvSummaryFieldDefinition definition;
         definition.init(*crReport->collection("SummaryFields")->item(c.position), *report,
-                        QString::fromLatin1(c.parentObjectName));
+                        QString::fromLatin1(c.objectName), c.inObject);
         EXPECT_EQ(definition.name, QString::fromLatin1(c.expected));
         EXPECT_EQ(definition.summarizedField, &report->tvDatabase->allFields.Item("Orders.Amount"));
     }
