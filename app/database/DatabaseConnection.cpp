@@ -173,13 +173,10 @@ DatabaseError DatabaseConnection::unreadable(int cause) const {
 }
 
 int DatabaseConnection::lastSystemError() const noexcept {
-    const QVariant value = db_.isValid() ? db_.driver()->handle() : QVariant();
-    ::sqlite3* const* engine = value.isValid() && qstrcmp(value.typeName(), "sqlite3*") == 0
-                                   ? static_cast<::sqlite3* const*>(value.constData())
-                                   : nullptr;
+    ::sqlite3* const connection = engine();
     int cause = 0;
-    if (!engine || !*engine ||
-        sqlite3_file_control(*engine, "main", SQLITE_FCNTL_LAST_ERRNO, &cause) != SQLITE_OK)
+    if (!connection ||
+        sqlite3_file_control(connection, "main", SQLITE_FCNTL_LAST_ERRNO, &cause) != SQLITE_OK)
         return 0;
     return cause;
 }
@@ -435,14 +432,18 @@ void DatabaseConnection::rollbackTo(const QString& name) noexcept {
     }
 }
 
-::sqlite3* DatabaseConnection::handle() {
-    const QVariant value = db_.driver()->handle();
+::sqlite3* DatabaseConnection::engine() const noexcept {
+    const QVariant value = db_.isValid() ? db_.driver()->handle() : QVariant();
     ::sqlite3* const* engine = value.isValid() && qstrcmp(value.typeName(), "sqlite3*") == 0
                                    ? static_cast<::sqlite3* const*>(value.constData())
                                    : nullptr;
-    if (!engine || !*engine)
-        throw DatabaseError(QStringLiteral("The database connection is closed."));
-    return *engine;
+    return engine ? *engine : nullptr;
+}
+
+::sqlite3* DatabaseConnection::handle() {
+    ::sqlite3* const connection = engine();
+    if (!connection) throw DatabaseError(QStringLiteral("The database connection is closed."));
+    return connection;
 }
 
 void DatabaseConnection::readFile(const std::function<bool(QByteArrayView block)>& take) {

@@ -123,6 +123,8 @@ private:
     QSqlQuery& prepared(const QString& sql);
     // The statement of `sql`, kept prepared in the engine, with `values` bound.
     ::sqlite3_stmt* bound(const QString& sql, const QVariant* values, qsizetype count);
+    // The engine's connection; null when there is none.
+    ::sqlite3* engine() const noexcept;
     ::sqlite3* handle();
 
     QString name_;
