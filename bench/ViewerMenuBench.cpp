@@ -20,9 +20,9 @@ const QList<QByteArray> kMenuItems{"miRptList",  "miRptRTCRR",   "miRptRTCRT",  
 // window, each while the viewer shows the one before, against each item opened alone in a
 // process of its own (a first open; their CPU times added up). CPU time of the processes,
 // medians. An item opened over another costs what it costs opened first: the "ratio" stays near
-// 1, and the time per report stays about the same from 500 to 2,000 reports. With
-// TAVBENCH_EARLIER_VIEWER_MENU_RUN naming the menu run of another build (an earlier one, say),
-// that run is measured in the same turns and given as "earlier in turn ms".
+// 1, and the time per report, in turn and of each item alone, stays about the same from 500 to
+// 8,000 reports. With TAVBENCH_EARLIER_VIEWER_MENU_RUN naming the menu run of another build (an
+// earlier one, say), that run is measured in the same turns and given as "earlier in turn ms".
 static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
     const auto reports = state.range(0);
     QTemporaryDir dir;
@@ -44,13 +44,16 @@ static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
     const QByteArray earlier = qgetenv("TAVBENCH_EARLIER_VIEWER_MENU_RUN");
     const QByteArray databaseArgument = QFile::encodeName(database);
     std::vector<double> inTurns, firsts, earliers;
+    std::vector<std::vector<double>> alones(kMenuItems.size());
     for (auto _ : state) {
         const ProgramRuns::Cost inTurn = runs.run(VIEWER_MENU_RUN, {databaseArgument});
         double first = 0;
-        for (const QByteArray& item : kMenuItems) {
-            const ProgramRuns::Cost alone = runs.run(VIEWER_MENU_RUN, {databaseArgument, item});
+        for (qsizetype i = 0; i < kMenuItems.size(); ++i) {
+            const ProgramRuns::Cost alone =
+                runs.run(VIEWER_MENU_RUN, {databaseArgument, kMenuItems[i]});
             if (!ranWell(state, {alone})) return;
             first += alone.cpu;
+            alones[i].push_back(alone.cpu);
         }
         const ProgramRuns::Cost byEarlier =
             earlier.isEmpty() ? ProgramRuns::Cost{0, 0, 0} : runs.run(earlier, {databaseArgument});
@@ -64,10 +67,16 @@ static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
     state.counters["ratio"] = median(inTurns) / median(firsts);
     state.counters["in turn ms/report"] = median(inTurns) / static_cast<double>(reports);
     if (!earlier.isEmpty()) state.counters["earlier in turn ms"] = median(earliers);
+    // Each item opened alone, per report: about the same at every size where the item is linear.
+    for (qsizetype i = 0; i < kMenuItems.size(); ++i) {
+        state.counters[kMenuItems[i].toStdString() + " us/report"] =
+            1000 * median(alones[i]) / static_cast<double>(reports);
+    }
 }
 BENCHMARK(BM_ViewerMenuInTurnAgainstFirstOpens)
     ->Arg(500)
     ->Arg(2000)
+    ->Arg(8000)
     ->ArgName("reports")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

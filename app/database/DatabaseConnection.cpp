@@ -61,8 +61,10 @@ bool tooLongForEngine(const QString& path) {
 }
 
 // lower() as the engine has it folds A to Z alone; the saved queries compare names with it, and a
-// field named in French or Greek is as much the user's as one named in English. Every letter is
-// folded here, and text of A to Z alone (nearly every name) without leaving the engine's bytes.
+// field named in French or Greek is as much the user's as one named in English. On a connection
+// that only reads, every letter is folded here, and text of A to Z alone (nearly every name)
+// without leaving the engine's bytes. A connection that writes keeps the engine's own: an index
+// over lower() is kept by it, and it must mean for this program what it means for every other.
 void lowerEveryLetter(sqlite3_context* context, int, sqlite3_value** arguments) {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) return;
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
@@ -108,18 +110,19 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
     // for it, and a later connection may get its name.
     try {
         if (!db_.open()) {
+            // The engine reads the file's header as it opens it; the driver closes the engine's
+            // connection to a file that it could not open, and with it the system's error number
+            // that the engine keeps, but the system's own is still that of the failed read.
+            const int systemError = errno;
             // The driver may keep no code of the engine's for a failed opening.
             const QSqlError error = db_.lastError();
             bool known = false;
             const int code = error.nativeErrorCode().toInt(&known);
+            if (known && (code & 0xff) == SQLITE_IOERR && systemError)
+                throw unreadable(systemError);
             throw failure(known && code > 0 ? code : SQLITE_CANTOPEN, error.text());
         }
         exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        const int folding = sqlite3_create_function_v2(
-            handle(), "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-            lowerEveryLetter, nullptr, nullptr, nullptr);
-        if (folding != SQLITE_OK)
-            throw failure(folding, QString::fromUtf8(sqlite3_errstr(folding)));
         // A report's rows touch pages all over the keys that begin with a field's number; a
         // cache that holds them keeps a growing file from being read again for every report.
         exec(QStringLiteral("PRAGMA cache_size = -65536"));
@@ -133,7 +136,10 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
 }
 
 // The engine finds a file damaged where its pages contradict each other, or where it holds no
-// database at all: no statement can do anything about it, and the user can, from the backup.
+// database at all: no statement can do anything about it, and the user can, from the backup. The
+// engine also answers "malformed" for a page that the system failed to read (an input/output
+// error of the disk): the file may well be sound, so that is named as the failed read it was,
+// with the system's cause.
 DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
     const int primary = code & 0xff;
     if (primary == SQLITE_CANTOPEN && tooLongForEngine(path_)) {
@@ -144,8 +150,35 @@ DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
                 .arg(longestPathForEngine())
                 .arg(text));
     }
-    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return DatabaseError(text);
+    if (primary == SQLITE_READONLY) {
+        if (std::optional<DatabaseError> refused = notWritable()) return *refused;
+    }
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB && primary != SQLITE_IOERR)
+        return DatabaseError(text);
+    // The errors of a read that the engine takes for damage.
+    const int cause = lastSystemError();
+    const bool readFailed =
+        primary == SQLITE_IOERR
+            ? cause && (code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ ||
+                        code == SQLITE_IOERR_CORRUPTFS)
+            : cause == EIO || cause == ENXIO || cause == ERANGE;
+    if (readFailed) return unreadable(cause);
+    if (primary == SQLITE_IOERR) return DatabaseError(text);
     return damaged(text);
+}
+
+DatabaseError DatabaseConnection::unreadable(int cause) const {
+    return DatabaseError(QStringLiteral("The database file %1 could not be read (%2)")
+                             .arg(path_, QString::fromLocal8Bit(std::strerror(cause))));
+}
+
+int DatabaseConnection::lastSystemError() const noexcept {
+    ::sqlite3* const connection = engine();
+    int cause = 0;
+    if (!connection ||
+        sqlite3_file_control(connection, "main", SQLITE_FCNTL_LAST_ERRNO, &cause) != SQLITE_OK)
+        return 0;
+    return cause;
 }
 
 DatabaseError DatabaseConnection::damaged(const QString& cause) const {
@@ -153,6 +186,13 @@ DatabaseError DatabaseConnection::damaged(const QString& cause) const {
         QStringLiteral("The database file %1 is damaged (%2). Restore it from its latest backup "
                        "copy beside it, or move it aside so that a new one is made.")
             .arg(path_, cause));
+}
+
+std::optional<DatabaseError> DatabaseConnection::notWritable() const {
+    const int cause = rt::readOnlyCause(path_);
+    if (!cause) return std::nullopt;
+    return DatabaseError(QStringLiteral("The database file %1 may not be written (%2)")
+                             .arg(path_, QString::fromLocal8Bit(std::strerror(cause))));
 }
 
 DatabaseError DatabaseConnection::failure(const QSqlError& error) const {
@@ -343,9 +383,19 @@ QStringList DatabaseConnection::columns(const QString& table) {
 }
 
 bool DatabaseConnection::hasTable(const QString& table) {
-    QSqlQuery query = exec(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    QSqlQuery query =
+        exec(QStringLiteral(
+                 "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+             {table});
     return query.next();
+}
+
+void DatabaseConnection::onlyRead() {
+    exec(QStringLiteral("PRAGMA query_only = ON"));
+    const int folding = sqlite3_create_function_v2(
+        handle(), "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+        lowerEveryLetter, nullptr, nullptr, nullptr);
+    if (folding != SQLITE_OK) throw failure(folding, QString::fromUtf8(sqlite3_errstr(folding)));
 }
 
 bool DatabaseConnection::hasColumn(const QString& table, const QString& column) {
@@ -382,14 +432,18 @@ void DatabaseConnection::rollbackTo(const QString& name) noexcept {
     }
 }
 
-::sqlite3* DatabaseConnection::handle() {
-    const QVariant value = db_.driver()->handle();
+::sqlite3* DatabaseConnection::engine() const noexcept {
+    const QVariant value = db_.isValid() ? db_.driver()->handle() : QVariant();
     ::sqlite3* const* engine = value.isValid() && qstrcmp(value.typeName(), "sqlite3*") == 0
                                    ? static_cast<::sqlite3* const*>(value.constData())
                                    : nullptr;
-    if (!engine || !*engine)
-        throw DatabaseError(QStringLiteral("The database connection is closed."));
-    return *engine;
+    return engine ? *engine : nullptr;
+}
+
+::sqlite3* DatabaseConnection::handle() {
+    ::sqlite3* const connection = engine();
+    if (!connection) throw DatabaseError(QStringLiteral("The database connection is closed."));
+    return connection;
 }
 
 void DatabaseConnection::readFile(const std::function<bool(QByteArrayView block)>& take) {
@@ -408,7 +462,7 @@ void DatabaseConnection::readFile(const std::function<bool(QByteArrayView block)
     for (sqlite3_int64 offset = 0; offset < size; offset += block.size()) {
         const int length = int(std::min<sqlite3_int64>(block.size(), size - offset));
         const int status = file->pMethods->xRead(file, block.data(), length, offset);
-        if (status != SQLITE_OK) throw DatabaseError(QString::fromUtf8(sqlite3_errstr(status)));
+        if (status != SQLITE_OK) throw failure(status, QString::fromUtf8(sqlite3_errstr(status)));
         if (!take(QByteArrayView(block.constData(), length))) return;
     }
 }

@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -66,6 +67,8 @@ public:
     // The same for a query whose first column holds integers: their values, row by row.
     QList<qint64> integers(const QString& sql, const QVariant* values, qsizetype count);
 
+    // Whether the file holds a table of that name, letter case of A to Z ignored as the engine
+    // ignores it.
     bool hasTable(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
     QStringList columns(const QString& table);
@@ -90,6 +93,12 @@ public:
     // changes anything.
     void readFile(const std::function<bool(QByteArrayView block)>& take);
 
+    // Makes this a connection that only reads, for good: no statement changes the file after this
+    // (its temporary views are made before). Its lower() then folds every letter, not A to Z
+    // alone, so that what the user is shown ignores case in every script; no index of the file is
+    // ever kept with that lower().
+    void onlyRead();
+
     // True while the file holds no table: a new or 0-byte file, or one whose creation never
     // completed.
     bool isEmpty();
@@ -97,6 +106,9 @@ public:
     // The failure of a file that does not hold what it should, with `cause`: named as damaged,
     // with the way back.
     DatabaseError damaged(const QString& cause) const;
+    // The failure that names the file as one that may not be written (see rt::readOnlyCause), or
+    // nothing where it may be: for a change that the engine would refuse.
+    std::optional<DatabaseError> notWritable() const;
 
 private:
     // Lets go of the statements and the file, and takes the connection out of Qt's list.
@@ -104,9 +116,15 @@ private:
     // The failure of a statement from the engine's code and text: a damaged file is named so.
     DatabaseError failure(int code, const QString& text) const;
     DatabaseError failure(const QSqlError& error) const;
+    // The failure of a read of the file that the system refused with `cause` (an errno value).
+    DatabaseError unreadable(int cause) const;
+    // The system's error number of the last read or write of the file that failed, 0 for none.
+    int lastSystemError() const noexcept;
     QSqlQuery& prepared(const QString& sql);
     // The statement of `sql`, kept prepared in the engine, with `values` bound.
     ::sqlite3_stmt* bound(const QString& sql, const QVariant* values, qsizetype count);
+    // The engine's connection; null when there is none.
+    ::sqlite3* engine() const noexcept;
     ::sqlite3* handle();
 
     QString name_;

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -233,6 +232,8 @@ QString backup(DatabaseConnection& db, const QString& path, const DatabaseProgre
 void backupOnce(DatabaseConnection& db, const QString& path, const DatabaseProgress& progress,
                 bool& made) {
     if (made) return;
+    // A file that may not be written is named so before anything is copied.
+    if (std::optional<DatabaseError> refused = db.notWritable()) throw *refused;
     made = true;
     backup(db, path, progress);
 }
@@ -300,36 +301,60 @@ void AllowMissingFields(DatabaseConnection& db, const QString& path,
     }
 }
 
+// The engine's names of tables, queries and indexes ignore the case of A to Z, and of nothing
+// else: two names are one where they are equal so folded.
+QString engineFolded(const QString& name) {
+    QString folded = name;
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+// The file's tables, saved queries and indexes by their folded names: each with its kind, its
+// name as stored and its statement.
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString sql;
+};
+QHash<QString, SchemaObject> schemaObjects(DatabaseConnection& db) {
+    QSqlQuery existing = db.exec(QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view', 'index')"));
+    QHash<QString, SchemaObject> objects;
+    while (existing.next()) {
+        const QString name = existing.value(1).toString();
+        objects.insert(engineFolded(name),
+                       {existing.value(0).toString(), name, existing.value(2).toString()});
+    }
+    return objects;
+}
+
 // The indexes beside the keys; a file from before them gets them here.
 void CreateIndexes(DatabaseConnection& db) {
-    QSqlQuery existing =
-        db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-    QSet<QString> names;
-    while (existing.next()) names.insert(existing.value(0).toString());
-    existing.finish();
+    const QHash<QString, SchemaObject> objects = schemaObjects(db);
     for (const IndexDef& index : schemaIndexes()) {
-        if (!names.contains(index.name)) db.exec(index.sql);
+        if (!objects.contains(engineFolded(index.name))) db.exec(index.sql);
     }
 }
 
 // The saved queries as this program phrases them. A file made or upgraded by an earlier build
 // holds earlier phrasings (names compared with their case): each query whose statement is not
-// this build's own is made anew. Queries hold no rows, so nothing of the file's data changes; a
-// file whose queries are current is not written at all. Run inside the write transaction, so a
-// second process opening the file at once finds them current.
+// this build's own is made anew, found by its name as the engine finds it, whatever its letters'
+// case. A name that the file gives to a table or an index of its own is left to it. Queries hold
+// no rows, so nothing of the file's data changes; a file whose queries are current is not
+// written at all. Run inside the write transaction, so a second process opening the file at once
+// finds them current.
 void UpdateViews(DatabaseConnection& db) {
-    QSqlQuery existing =
-        db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"));
-    QHash<QString, QString> stored;
-    while (existing.next())
-        stored.insert(existing.value(0).toString(), existing.value(1).toString());
-    existing.finish();
+    const QHash<QString, SchemaObject> objects = schemaObjects(db);
     for (const ViewDef& view : schemaViews()) {
         const QString name = QLatin1String(view.name);
         const QString sql = QLatin1String(view.sql);
-        const auto found = stored.constFind(name);
-        if (found != stored.cend() && *found == sql) continue;
-        if (found != stored.cend()) db.exec(QStringLiteral("DROP VIEW \"%1\"").arg(name));
+        const auto found = objects.constFind(engineFolded(name));
+        if (found != objects.cend()) {
+            if (found->type != QLatin1String("view") || found->sql == sql) continue;
+            db.exec(QStringLiteral("DROP VIEW \"%1\"").arg(found->name));
+        }
         db.exec(sql);
     }
 }

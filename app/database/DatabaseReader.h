@@ -19,8 +19,9 @@ public:
     DatabaseReader(const DatabaseReader&) = delete;
     DatabaseReader& operator=(const DatabaseReader&) = delete;
 
-    // Opens the existing file at `path`; one that holds no documentation database is named as
-    // damaged.
+    // Opens the existing file at `path` to read it only; one that holds no documentation database
+    // is named as damaged. The saved queries read are this program's own, whatever build wrote
+    // the file, and their lower() folds every letter.
     bool open(const QString& path, QString* error);
     // The columns of a table or saved query, in order; empty when there is none of that name.
     QStringList columns(const QString& table);
@@ -28,6 +29,8 @@ public:
     bool rows(const QString& sql, QList<QStringList>* rows, QString* error);
 
 private:
+    void useOwnQueries();
+
     std::unique_ptr<DatabaseConnection> connection_;
 };
 

@@ -1203,6 +1203,9 @@ constexpr ViewDef kViews[] = {
      "AND instr(lower(ff.FormulaText), lower(dbf.Name)) <> 0"},
 };
 
+// The indexes that the saved queries need beside those of the keys, as (table, column).
+constexpr std::pair<const char*, const char*> kReadIndexes[] = {{"FormulaFields", "Report_Id"}};
+
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QString quotedList(const QStringList& names) {
@@ -1319,6 +1322,12 @@ QString createTableSql(const TableDef& table, const QString& asName,
 
 QList<IndexDef> schemaIndexes() {
     QList<IndexDef> indexes;
+    const auto add = [&indexes](const char* table, const QString& name,
+                                const QStringList& columns) {
+        indexes.append(
+            {name, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                       .arg(quoted(name), quoted(QLatin1String(table)), quotedList(columns))});
+    };
     for (const TableDef& table : schemaTables()) {
         QList<QStringList> leading;
         for (const KeyDef& key : table.keys) {
@@ -1337,12 +1346,16 @@ QList<IndexDef> schemaIndexes() {
                     return true;
                 });
             if (served) continue;
-            const QString name =
-                QStringLiteral("IX_%1_%2").arg(QLatin1String(table.name), QLatin1String(key.name));
-            indexes.append({name, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                      .arg(quoted(name), quoted(QLatin1String(table.name)),
-                                           quotedList(columns))});
+            add(table.name,
+                QStringLiteral("IX_%1_%2").arg(QLatin1String(table.name), QLatin1String(key.name)),
+                columns);
         }
+    }
+    // The saved queries count a report's formulas by its number, once for every report: without
+    // an index that starts with it, each count reads the whole table.
+    for (const auto& [table, column] : kReadIndexes) {
+        add(table, QStringLiteral("IX_%1_%2").arg(QLatin1String(table), QLatin1String(column)),
+            {QLatin1String(column)});
     }
     return indexes;
 }

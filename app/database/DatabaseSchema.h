@@ -83,7 +83,8 @@ std::span<const ViewDef> schemaViews();
 
 // The indexes that the engine needs beside the keys: one for each foreign key that no key's
 // leading columns serve, so that deleting a report's rows through the cascades, and checking a
-// new row's references, never scans a whole table. As (name, CREATE INDEX statement).
+// new row's references, never scans a whole table; and those that the saved queries need to read
+// a report's rows by its number. As (name, CREATE INDEX statement).
 struct IndexDef {
     QString name;
     QString sql;

@@ -13,6 +13,7 @@
 #include "RunLog.h"
 #include "RunLogStep.h"
 #include "RunReporter.h"
+#include "SaveFile.h"
 
 namespace tav::database {
 
@@ -90,6 +91,13 @@ DatabaseConnection& DatabaseSession::connect(const QString& databasePath) {
         inode_ == inode) {
         return *connection_;
     }
+    // A file that may not be written, named once already this run, is not tried again while it
+    // stays so: each report fails with the same reason, and the user is told once.
+    if (!refused_.isEmpty() && exists && refusedPath_ == databasePath && refusedDevice_ == device &&
+        refusedInode_ == inode && rt::readOnlyCause(databasePath) != 0) {
+        throw DatabaseError(refused_);
+    }
+    refused_.clear();
     // The reports that wait on a connection to another file are saved before it closes.
     const QString lost = commitWaiting();
     if (!lost.isEmpty()) logStep(log_, QStringLiteral("Database update failed: ") + lost);
@@ -100,8 +108,15 @@ DatabaseConnection& DatabaseSession::connect(const QString& databasePath) {
     DatabaseProgress progress = DatabaseProgress::reportingTo(reporter_);
     progress.log = [this](const QString& text) { logStep(log_, text); };
     QString error;
-    if (!DatabaseCreator::OpenOrCreateDatabase(databasePath, progress, &error, busyTimeoutMs_))
+    if (!DatabaseCreator::OpenOrCreateDatabase(databasePath, progress, &error, busyTimeoutMs_)) {
+        if (exists && rt::readOnlyCause(databasePath) != 0) {
+            refused_ = error;
+            refusedPath_ = databasePath;
+            refusedDevice_ = device;
+            refusedInode_ = inode;
+        }
         throw DatabaseError(error);
+    }
     connection_ = std::make_unique<DatabaseConnection>(databasePath, false, busyTimeoutMs_);
     // A file of a later version is left as it is: its reports go in where its schema lets them.
     const QString newer = DatabaseCreator::NewerVersion(*connection_);

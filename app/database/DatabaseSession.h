@@ -89,6 +89,12 @@ private:
     QString newerFile_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
+    // A file that may not be written and could not be prepared for this program (one of an
+    // earlier version, say): why, and the file's identity; "" for none.
+    QString refused_;
+    QString refusedPath_;
+    dev_t refusedDevice_ = 0;
+    ino_t refusedInode_ = 0;
     // While commits are grouped: how deep, the work a transaction may hold, whether one is
     // open, since when, and the reports it holds.
     int groupings_ = 0;

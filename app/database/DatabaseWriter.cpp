@@ -105,14 +105,31 @@ const ColumnDef& schemaColumn(const char* table, const char* column) {
 // A report's path as its row stores it and every lookup finds it: whole where the column holds
 // it, else its beginning and a digest of the whole path, so that two long paths alike in their
 // beginning stay two reports and the next run finds its own row again.
+QString pathDigest(const QString& path) {
+    return QLatin1Char('~') +
+           QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256)
+                                   .toHex()
+                                   .left(16));
+}
+
 QString storedPathText(const QString& path) {
     static const ColumnDef& column = schemaColumn("Reports", "ReportFileName");
     if (path.size() <= column.definedSize) return path;
-    const QString digest =
-        QLatin1Char('~') +
-        QString::fromLatin1(
-            QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString digest = pathDigest(path);
     return leftWholeCharacters(path, column.definedSize - digest.size()) + digest;
+}
+
+// The same key as builds before this one made it: the beginning was cut only between the halves
+// of a surrogate pair, so an accent or a joined emoji could be split. A file they wrote holds its
+// report under that key; "" where it is the same as this build's.
+QString earlierPathText(const QString& path) {
+    static const ColumnDef& column = schemaColumn("Reports", "ReportFileName");
+    if (path.size() <= column.definedSize) return {};
+    const QString digest = pathDigest(path);
+    qsizetype length = column.definedSize - digest.size();
+    if (path[length - 1].isHighSurrogate()) --length;
+    const QString earlier = path.left(length) + digest;
+    return earlier == storedPathText(path) ? QString() : earlier;
 }
 
 // A number that the model keeps as text: whole numbers as integers, others with their fraction.
@@ -274,17 +291,20 @@ void DatabaseWriter::writeRows(const tvReport& model, const QString& storedFileN
 void DatabaseWriter::deleteReportData() {
     if (digest_) return;
     logStep(QStringLiteral("Deleting report Data"));
-    QVariantList reports;
-    {
-        const QVariant key[] = {storedFileName_, statistics_->revisionNumber};
-        const QList<qint64> found = connection_->integers(
+    QList<qint64> found;
+    // A long path is found under the key that earlier builds made of it too.
+    for (const QString& stored : {storedFileName_, earlierPathText(storedPath_)}) {
+        if (stored.isEmpty()) continue;
+        const QVariant key[] = {stored, statistics_->revisionNumber};
+        found += connection_->integers(
             QStringLiteral("WITH RECURSIVE Found(Id) AS (SELECT Report_Id FROM Reports WHERE "
                            "ReportFileName = ? AND RevisionNumber = ? UNION SELECT "
                            "s.SubReport_Report_Id FROM SubreportObjects s JOIN Found f ON "
                            "s.Report_Id = f.Id) SELECT Id FROM Found"),
             key, std::size(key));
-        for (const qint64 report : found) reports << report;
     }
+    QVariantList reports;
+    for (const qint64 report : found) reports << report;
     if (reports.isEmpty()) return;
     // Table by table, the rows that refer to others first: see InsertStatements::deletes.
     const QStringList& statements = session_->statements().deletes(reports.size());

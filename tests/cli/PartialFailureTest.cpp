@@ -404,10 +404,10 @@ const Row kRows[] = {
          },
      .outputs = {"tvd", "db"},
      .exitStatus = 1,
-     .errorLines = {"Unable to write the database rows of Report: a.rpt (attempt to write a "
-                    "readonly database)",
-                    "Unable to write the database rows of Report: b.rpt (attempt to write a "
-                    "readonly database)"},
+     .errorLines = {"Unable to write the database rows of Report: a.rpt (The database file "
+                    "%T/out/tv.db may not be written (Permission denied))",
+                    "Unable to write the database rows of Report: b.rpt (The database file "
+                    "%T/out/tv.db may not be written (Permission denied))"},
      .written = {"out/a.tvd", "out/b.tvd"}},
     // The settings are not the job asked for: named, the run goes on to its own end.
     {.name = "a read-only settings file",

@@ -496,76 +496,6 @@ TEST_F(DatabaseCreatorTest, OpeningFailuresAreToldApartFromTheUpgrade) {
 
 namespace {
 
-// The saved queries as builds before this one phrased them: names found with their case.
-void putEarlierQueries(DatabaseConnection& db) {
-    for (const ViewDef& view : schemaViews()) {
-        QString sql = QLatin1String(view.sql);
-        sql.replace(QRegularExpression(QStringLiteral("instr\\(lower\\(([\\w.]+)\\), "
-                                                      "lower\\(([\\w.]+)\\)\\)")),
-                    QStringLiteral("instr(\\1, \\2)"));
-        sql.remove(QStringLiteral(" COLLATE NOCASE AS Name"));
-        db.exec(QStringLiteral("DROP VIEW IF EXISTS ") + QLatin1String(view.name));
-        db.exec(sql);
-    }
-}
-
-// One report whose database field is `field` and whose every piece (group name and summary
-// fields, selection formulas, a formula) spells it `reference`.
-void putReportReferringTo(DatabaseConnection& db, const QString& field, const QString& reference) {
-    db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    const QString braced = QLatin1Char('{') + reference + QLatin1Char('}');
-    insertRow(
-        db, QStringLiteral("Reports"),
-        {{QStringLiteral("Report_Id"), 1},
-         {QStringLiteral("ReportName"), QStringLiteral("Sales")},
-         {QStringLiteral("ReportFileName"), QStringLiteral("sales.rpt")},
-         {QStringLiteral("RecordSelectionFormula"), braced + QLatin1String(" > 0")},
-         {QStringLiteral("GroupSelectionFormula"), QStringLiteral("Sum (%1) > 9").arg(braced)}});
-    const std::pair<QString, int> fields[] = {{field, 1},
-                                              {QStringLiteral("Group #1: ") + reference, 5},
-                                              {QStringLiteral("Sum of ") + braced, 3}};
-    int id = 0;
-    for (const auto& [name, kind] : fields) {
-        insertRow(db, QStringLiteral("Fields"),
-                  {{QStringLiteral("Report_Id"), 1},
-                   {QStringLiteral("Field_Id"), ++id},
-                   {QStringLiteral("Name"), name},
-                   {QStringLiteral("Kind"), kind}});
-    }
-    insertRow(db, QStringLiteral("DatabaseFields"),
-              {{QStringLiteral("Report_Id"), 1},
-               {QStringLiteral("Field_Id"), 1},
-               {QStringLiteral("Name"), field},
-               {QStringLiteral("DatabaseFieldName"), field.section(u'.', 1)},
-               {QStringLiteral("TableAliasName"), field.section(u'.', 0, 0)}});
-    insertRow(db, QStringLiteral("FormulaFields"),
-              {{QStringLiteral("Report_Id"), 1},
-               {QStringLiteral("Field_Id"), 9},
-               {QStringLiteral("Name"), QStringLiteral("Twice")},
-               {QStringLiteral("FormulaText"), braced + QLatin1String(" * 2")}});
-}
-
-// Every row that the saved queries answer for the report, sorted, each with its query's name;
-// ReportsWhereFieldIsUsed asked for the field as `asked`.
-QStringList savedQueryRows(const QString& path, const QString& asked) {
-    DatabaseConnection db(path);
-    const QString statements[] = {
-        QStringLiteral("SELECT 'All', * FROM AllDatabaseFieldsUsedInReport WHERE Report_Id = 1"),
-        QStringLiteral("SELECT 'Used', * FROM ReportsWhereFieldIsUsed WHERE Name = ?"),
-        QStringLiteral("SELECT 'CrossRef', * FROM viewReportColumnCrossRef")};
-    QStringList rows;
-    for (const QString& sql : statements) {
-        QSqlQuery query = db.exec(sql, sql.contains(u'?') ? QVariantList{asked} : QVariantList{});
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i) values << query.value(i).toString();
-            rows << values.join(u'|');
-        }
-    }
-    rows.sort();
-    return rows;
-}
-
 // Every row of the tables that the report filled, as text.
 QStringList reportRows(const QString& path) {
     DatabaseConnection db(path);
@@ -685,4 +615,136 @@ TEST_F(DatabaseCreatorTest, WritersOpeningAtOnceBringTheQueriesUpToDateOnce) {
     expected.sort();
     live.sort();
     EXPECT_EQ(text(live), text(expected));
+}
+
+// The engine finds a table, a saved query or an index by its name whatever the case of its
+// letters A to Z: a query stored as VIEWREPORTMETRICS is the file's viewReportMetrics, made anew
+// as ours, and a file with a table of ours named in capitals is upgraded as any other. A name
+// that the file gives to a table of its own, and a query of the user's under another name, are
+// left as they are.
+TEST_F(DatabaseCreatorTest, SchemaNamesAreFoundAsTheEngineFindsThem) {
+    const auto renamed = [](const char* view, const char* as) {
+        for (const ViewDef& def : schemaViews()) {
+            if (qstrcmp(def.name, view) == 0)
+                return QString::fromLatin1(def.sql).replace(QLatin1String(view), QLatin1String(as));
+        }
+        return QString();
+    };
+    const struct {
+        const char* name;
+        bool oldFile;            // the release before the control table, else this version
+        QStringList statements;  // what the user or an earlier program made of the file
+        QStringList kept;        // statements that stay as they are
+    } cases[] = {
+        {"a query of ours in capitals",
+         false,
+         {QStringLiteral("DROP VIEW viewReportMetrics"),
+          renamed("viewReportMetrics", "VIEWREPORTMETRICS")},
+         {}},
+        {"a query of ours in mixed case",
+         false,
+         {QStringLiteral("DROP VIEW viewReportColumnCrossRef"),
+          renamed("viewReportColumnCrossRef", "ViewReportCOLUMNCrossRef")},
+         {}},
+        {"a query of the user's named as ours in other case",
+         false,
+         {QStringLiteral("DROP VIEW viewReportMetrics"),
+          QStringLiteral("CREATE VIEW viewreportmetrics AS SELECT 1 AS one")},
+         {}},
+        {"a query of the user's under a name like ours",
+         false,
+         {QStringLiteral("CREATE VIEW viewReportMetrics2 AS SELECT 2 AS two")},
+         {QStringLiteral("CREATE VIEW viewReportMetrics2 AS SELECT 2 AS two")}},
+        {"a table of the user's under a query's name",
+         false,
+         {QStringLiteral("DROP VIEW TextObjectsUsedInReport"),
+          QStringLiteral("CREATE TABLE TEXTOBJECTSUSEDINREPORT (Mine TEXT)")},
+         {QStringLiteral("CREATE TABLE TEXTOBJECTSUSEDINREPORT (Mine TEXT)")}},
+        {"an index of ours in other case",
+         false,
+         {QStringLiteral("DROP INDEX IX_FormulaFields_Report_Id"),
+          QStringLiteral("CREATE INDEX ix_formulafields_report_id ON FormulaFields (Report_Id)")},
+         {QStringLiteral("CREATE INDEX ix_formulafields_report_id ON FormulaFields (Report_Id)")}},
+        {"an old file with a table of ours in capitals",
+         true,
+         {QStringLiteral("CREATE TABLE HYPERLINKFORMATTING (Report_Id INTEGER)")},
+         {QStringLiteral("CREATE TABLE HYPERLINKFORMATTING (Report_Id INTEGER)")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        for (const QString& b : backups()) QFile::remove(dir.filePath(b));
+        if (c.oldFile) {
+            makeOldFile(path());
+        } else {
+            ASSERT_TRUE(CreateDatabase(path(), progress));
+        }
+        {
+            DatabaseConnection db(path());
+            for (const QString& sql : c.statements) db.exec(sql);
+        }
+        messages.clear();
+        ASSERT_TRUE(OpenAndUpgradeDatabase(path(), progress)) << text(messages);
+        EXPECT_EQ(messages.size(), c.oldFile ? 1 : 0) << text(messages);  // the backup's
+        DatabaseConnection db(path());
+        QSqlQuery all = db.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql <> ''"));
+        QStringList live;
+        while (all.next()) live << all.value(0).toString();
+        all.finish();
+        for (const QString& sql : c.kept) EXPECT_TRUE(live.contains(sql)) << sql.toStdString();
+        // Every query of ours stands as this build makes it, but where a table holds its name.
+        for (const ViewDef& view : schemaViews()) {
+            bool taken = false;
+            for (const QString& kept : c.kept) {
+                taken =
+                    taken || (kept.startsWith(QLatin1String("CREATE TABLE ")) &&
+                              kept.section(u' ', 2, 2)
+                                      .compare(QLatin1String(view.name), Qt::CaseInsensitive) == 0);
+            }
+            EXPECT_EQ(live.contains(QLatin1String(view.sql)), !taken) << view.name;
+        }
+        // Found current, the file is left as it is by the next writer.
+        const QByteArray upgraded = bytes(path());
+        ASSERT_TRUE(OpenAndUpgradeDatabase(path(), progress)) << text(messages);
+        EXPECT_EQ(bytes(path()), upgraded);
+    }
+}
+
+// The saved queries read a report's rows by its number: none of them reads a whole table once for
+// each report, in a new file and in one upgraded from the release before the control table.
+TEST_F(DatabaseCreatorTest, SavedQueriesReadAReportsRowsThroughAnIndex) {
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "an upgraded file" : "a new file");
+        QFile::remove(path());
+        for (const QString& b : backups()) QFile::remove(dir.filePath(b));
+        if (old) {
+            makeOldFile(path());
+        } else {
+            ASSERT_TRUE(CreateDatabase(path(), progress));
+        }
+        ASSERT_TRUE(OpenAndUpgradeDatabase(path(), progress));
+        DatabaseConnection db(path());
+        for (const ViewDef& view : schemaViews()) {
+            QSqlQuery plan = db.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM ") +
+                                     QLatin1String(view.name));
+            // Each step of the plan under its parent; a loop over a table scans it whole where it
+            // is inside a correlated subquery or inside another loop of its join.
+            QHash<int, QString> steps;
+            QHash<int, int> loopsUnder;
+            QStringList wholeScans;
+            while (plan.next()) {
+                const int id = plan.value(0).toInt();
+                const int parent = plan.value(1).toInt();
+                const QString step = plan.value(3).toString();
+                steps.insert(id, step);
+                if (!step.startsWith(QLatin1String("SCAN ")) &&
+                    !step.startsWith(QLatin1String("SEARCH ")))
+                    continue;
+                const bool inner = loopsUnder[parent]++ > 0 ||
+                                   steps.value(parent).startsWith(QLatin1String("CORRELATED"));
+                if (inner && step.startsWith(QLatin1String("SCAN "))) wholeScans << step;
+            }
+            EXPECT_TRUE(wholeScans.isEmpty()) << view.name << ": " << text(wholeScans);
+        }
+    }
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,12 +15,57 @@
 
 #include "DatabaseConnection.h"
 #include "DatabaseCreator.h"
+#include "DatabaseReader.h"
+#include "DatabaseSchema.h"
 
 using namespace tav::database;
 
+// The first column of every row that `sql` answers, through a connection of the engine alone
+// with none of this program's settings, as the engine's own command-line tool makes one: how a
+// user or another program reads and changes the file. An error answers its text alone.
+inline QStringList engineRun(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    QStringList found;
+    sqlite3_stmt* statement = nullptr;
+    int status =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (status == SQLITE_OK) status = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    while (status == SQLITE_OK || status == SQLITE_ROW) {
+        status = sqlite3_step(statement);
+        if (status == SQLITE_ROW)
+            found << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    if (status != SQLITE_DONE) found = QStringList{QString::fromUtf8(sqlite3_errmsg(db))};
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return found;
+}
+
+// The engine's own integrity check of the file at `path`: "ok" for a sound file, else what it
+// found.
+inline QString integrityCheck(const QString& path) {
+    return engineRun(path, "PRAGMA integrity_check").join(u'\n');
+}
+
 // A temporary database folder, and the texts that the database module shows while a test runs.
+// Every database file that a test leaves there passes the engine's integrity check, but those
+// that it damaged on purpose.
 class DatabaseFixture : public ::testing::Test {
 protected:
+    void TearDown() override {
+        QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            QFile header(file);
+            if (damaged.contains(file) || !header.open(QIODevice::ReadOnly) ||
+                header.read(16) != QByteArray("SQLite format 3", 16)) {
+                continue;
+            }
+            EXPECT_EQ(integrityCheck(file).toStdString(), "ok") << file.toStdString();
+        }
+    }
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         progress.status = [this](bool show, const QString& text) {
@@ -44,6 +93,7 @@ protected:
     QStringList statuses;
     bool statusShown = false;  // whether the status is shown still
     QStringList messages;
+    QSet<QString> damaged;  // files damaged on purpose
 };
 
 // A row with every column of the live table filled: the values given, else 0 or "".
@@ -129,4 +179,74 @@ inline QStringList dumpSchema(const QString& path) {
         lines << keys << foreignKeys;
     }
     return lines;
+}
+
+// The saved queries as builds before this one phrased them: names found with their case.
+inline void putEarlierQueries(DatabaseConnection& db) {
+    for (const ViewDef& view : schemaViews()) {
+        QString sql = QLatin1String(view.sql);
+        sql.replace(QRegularExpression(QStringLiteral("instr\\(lower\\(([\\w.]+)\\), "
+                                                      "lower\\(([\\w.]+)\\)\\)")),
+                    QStringLiteral("instr(\\1, \\2)"));
+        sql.remove(QStringLiteral(" COLLATE NOCASE AS Name"));
+        db.exec(QStringLiteral("DROP VIEW IF EXISTS ") + QLatin1String(view.name));
+        db.exec(sql);
+    }
+}
+
+// One report whose database field is `field` and whose every piece (group name and summary
+// fields, selection formulas, a formula) spells it `reference`.
+inline void putReportReferringTo(DatabaseConnection& db, const QString& field,
+                                 const QString& reference) {
+    db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    const QString braced = QLatin1Char('{') + reference + QLatin1Char('}');
+    insertRow(
+        db, QStringLiteral("Reports"),
+        {{QStringLiteral("Report_Id"), 1},
+         {QStringLiteral("ReportName"), QStringLiteral("Sales")},
+         {QStringLiteral("ReportFileName"), QStringLiteral("sales.rpt")},
+         {QStringLiteral("RecordSelectionFormula"), braced + QLatin1String(" > 0")},
+         {QStringLiteral("GroupSelectionFormula"), QStringLiteral("Sum (%1) > 9").arg(braced)}});
+    const std::pair<QString, int> fields[] = {{field, 1},
+                                              {QStringLiteral("Group #1: ") + reference, 5},
+                                              {QStringLiteral("Sum of ") + braced, 3}};
+    int id = 0;
+    for (const auto& [name, kind] : fields) {
+        insertRow(db, QStringLiteral("Fields"),
+                  {{QStringLiteral("Report_Id"), 1},
+                   {QStringLiteral("Field_Id"), ++id},
+                   {QStringLiteral("Name"), name},
+                   {QStringLiteral("Kind"), kind}});
+    }
+    insertRow(db, QStringLiteral("DatabaseFields"),
+              {{QStringLiteral("Report_Id"), 1},
+               {QStringLiteral("Field_Id"), 1},
+               {QStringLiteral("Name"), field},
+               {QStringLiteral("DatabaseFieldName"), field.section(u'.', 1)},
+               {QStringLiteral("TableAliasName"), field.section(u'.', 0, 0)}});
+    insertRow(db, QStringLiteral("FormulaFields"),
+              {{QStringLiteral("Report_Id"), 1},
+               {QStringLiteral("Field_Id"), 9},
+               {QStringLiteral("Name"), QStringLiteral("Twice")},
+               {QStringLiteral("FormulaText"), braced + QLatin1String(" * 2")}});
+}
+
+// Every row that the saved queries answer for the report, sorted, each with its query's name, as
+// the viewer reads them; ReportsWhereFieldIsUsed asked for the field as `asked`.
+inline QStringList savedQueryRows(const QString& path, const QString& asked) {
+    DatabaseReader reader;
+    QString error;
+    EXPECT_TRUE(reader.open(path, &error)) << error.toStdString();
+    const QString statements[] = {
+        QStringLiteral("SELECT 'All', * FROM AllDatabaseFieldsUsedInReport WHERE Report_Id = 1"),
+        QStringLiteral("SELECT 'Used', * FROM ReportsWhereFieldIsUsed WHERE Name = '%1'")
+            .arg(QString(asked).replace(u'\'', QLatin1String("''"))),
+        QStringLiteral("SELECT 'CrossRef', * FROM viewReportColumnCrossRef")};
+    QList<QStringList> found;
+    for (const QString& sql : statements)
+        EXPECT_TRUE(reader.rows(sql, &found, &error)) << error.toStdString();
+    QStringList rows;
+    for (const QStringList& row : found) rows << row.join(u'|');
+    rows.sort();
+    return rows;
 }

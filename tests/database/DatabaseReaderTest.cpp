@@ -137,3 +137,47 @@ TEST_F(DatabaseReaderTest, ALinkAtTheJournalsNameIsNamedAndLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The viewer reads this build's saved queries whatever build wrote the file, and its lower() folds
+// every letter: in a file whose queries an earlier build made (names found with their case), one
+// that may not be written too, Report-Column Cross Reference finds {t.amount} and {ω.ΣΎΝΟΛΟ} as
+// the fields they name. The file is left as it is, its own queries as they were.
+TEST_F(DatabaseReaderTest, TheViewerFindsFieldsWhateverBuildWroteTheFile) {
+    const std::pair<const char*, const char*> spellings[] = {{"T.Amount", "t.amount"},
+                                                             {"Ω.Σύνολο", "ω.ΣΎΝΟΛΟ"}};
+    for (const bool readOnly : {false, true}) {
+        for (const auto& [fieldText, referenceText] : spellings) {
+            const QString field = QString::fromUtf8(fieldText);
+            const QString reference = QString::fromUtf8(referenceText);
+            SCOPED_TRACE(reference.toStdString() + (readOnly ? " read-only" : ""));
+            QFile::remove(path());
+            ASSERT_TRUE(DatabaseCreator::CreateDatabase(path(), progress));
+            {
+                DatabaseConnection db(path());
+                db.exec(QStringLiteral("DELETE FROM Reports"));
+                putEarlierQueries(db);
+                putReportReferringTo(db, field, reference);
+            }
+            if (readOnly) {
+                ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+            }
+            const QByteArray before = bytes(path());
+            const QStringList rows = savedQueryRows(path(), field.toLower());
+            EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^CrossRef\\|"))).size(), 5)
+                << rows.join(u'\n').toStdString();
+            EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^All\\|"))).size(), 1);
+            EXPECT_EQ(bytes(path()), before);
+            ::chmod(QFile::encodeName(path()).constData(), 0644);
+            DatabaseConnection db(path());
+            QSqlQuery stored =
+                db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' "
+                                       "AND sql LIKE '%lower(%'"));
+            ASSERT_TRUE(stored.next());
+            EXPECT_EQ(stored.value(0).toInt(), 0);
+        }
+    }
+}
+
+}  // namespace

@@ -1,17 +1,23 @@
 #include <sys/stat.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSqlQuery>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <map>
 
 #include "DatabaseFixture.h"
+#include "DatabaseReader.h"
 #include "DatabaseSchema.h"
 #include "DatabaseSession.h"
 #include "DatabaseWriter.h"
 #include "ExtractOptions.h"
+#include "FailingReads.h"
 #include "RecordingReporter.h"
 #include "RunLog.h"
 #include "SharedBlocks.h"
@@ -1221,6 +1227,7 @@ TEST_F(DatabaseWriterTest, DamageMetWhileWritingIsNamed) {
         ASSERT_TRUE(file.seek((root - 1) * page));
         file.write(QByteArray(int(page), '\x5a'));
     }
+    damaged << path();
     DatabaseWriter writer(owner_, log_, reporter_);
     QString error;
     EXPECT_FALSE(
@@ -1243,4 +1250,194 @@ TEST_F(DatabaseWriterTest, ASubreportsRunLogBlockIsAReportsBlock) {
             after << lines[i + 1].trimmed();
     }
     EXPECT_EQ(after, QStringList(3, QStringLiteral("Initialized the DB")));
+}
+
+// An index that the user made over lower(), upper() or like, with the engine's own tool, stays
+// true to its rows through every write of the program, whether it came before the rows or after
+// them, names beyond A to Z included: the program gives those functions no other meaning on a
+// connection that writes, so the engine's check finds nothing amiss, the program finds no damage
+// where there is none, and the user's indexed queries find the rows.
+TEST_F(DatabaseWriterTest, AUsersIndexOverTheEnginesFunctionsStaysTrueToItsRows) {
+    const char* indexes[] = {"CREATE INDEX mine_lower ON Fields (lower(Name))",
+                             "CREATE INDEX mine_upper ON Fields (upper(Name))",
+                             "CREATE INDEX mine_like ON Fields (Name LIKE '{@é%')"};
+    const QString name = QStringLiteral("{@Été Σύνολο}");
+    for (const bool indexesFirst : {true, false}) {
+        SCOPED_TRACE(indexesFirst ? "indexes before the rows" : "indexes after the rows");
+        QFile::remove(path());
+        auto report = sample("fields.rpt");
+        ASSERT_GT(report->tvFormulaFields.Count(), 0);
+        report->tvFormulaFields.Item(1).name = name;
+        if (indexesFirst) {
+            ASSERT_TRUE(DatabaseCreator::CreateDatabase(path()));
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            if (indexesFirst == (pass == 0)) {
+                for (const char* index : indexes) {
+                    ASSERT_EQ(engineRun(path(), index), QStringList()) << index;
+                }
+            }
+            // The second write finds the rows of the first through the indexes and replaces them.
+            ASSERT_TRUE(write(*report))
+                << runLog().toStdString() << shown.join(u'\n').toStdString();
+            EXPECT_EQ(integrityCheck(path()).toStdString(), "ok");
+        }
+        EXPECT_EQ(engineRun(path(),
+                            "SELECT count(*) FROM Fields INDEXED BY mine_lower WHERE "
+                            "lower(Name) = lower('{@Été Σύνολο}')"),
+                  QStringList{QStringLiteral("1")});
+        EXPECT_EQ(engineRun(path(),
+                            "SELECT count(*) FROM Fields INDEXED BY mine_upper WHERE "
+                            "upper(Name) = upper('{@Été Σύνολο}')"),
+                  QStringList{QStringLiteral("1")});
+    }
+}
+
+// A read of the file that fails as a failing disk fails it, at any read of a report's writing
+// (opening, upgrade check, earlier rows, new rows), is named with the file and the system's cause,
+// never as damage; the file stays as it was and sound, and nothing is copied beside it. The viewer
+// names it alike.
+TEST_F(DatabaseWriterTest, AReadThatFailsIsNamedWithItsCauseNotAsDamage) {
+    auto report = sample("fields.rpt");
+    ASSERT_TRUE(write(*report));
+    const QString cause = QStringLiteral("The database file %1 could not be read (%2)")
+                              .arg(path(), QString::fromLocal8Bit(std::strerror(EIO)));
+    // Runs `attempt` with the first read of the file failing, then the second, and so on, until
+    // it meets no failing read; each attempt that fails is named with the cause. Answers how many
+    // failed.
+    FailingReads reads;
+    const auto atEveryRead = [&](const std::function<bool(QString*)>& attempt) {
+        int failed = 0;
+        for (int n = 1; n < 5000; ++n) {
+            SCOPED_TRACE(n);
+            reads.failRead(n);
+            QString error;
+            const bool done = attempt(&error);
+            const bool hit = reads.failed();
+            reads.failRead(0);
+            if (!hit) {
+                EXPECT_TRUE(done) << error.toStdString();
+                break;
+            }
+            if (done) continue;
+            ++failed;
+            EXPECT_EQ(error.toStdString(), cause.toStdString());
+        }
+        return failed;
+    };
+    EXPECT_GT(atEveryRead([&](QString* error) {
+                  const QByteArray before = bytes(path());
+                  shown.clear();
+                  DatabaseWriter writer(owner_, log_, reporter_);
+                  if (writer.writeReport(*report, QStringLiteral("sample.rpt"), path(), QString(),
+                                         error)) {
+                      return true;
+                  }
+                  for (const QString& message : shown)
+                      EXPECT_FALSE(message.contains(QLatin1String("damaged")))
+                          << message.toStdString();
+                  EXPECT_EQ(bytes(path()), before);
+                  EXPECT_EQ(integrityCheck(path()).toStdString(), "ok");
+                  return false;
+              }),
+              0);
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_GT(atEveryRead([&](QString* error) {
+                  DatabaseReader reader;
+                  return reader.open(path(), error) &&
+                         reader.rows(QStringLiteral("SELECT * FROM viewReportMetrics"), nullptr,
+                                     error);
+              }),
+              0);
+}
+
+// A file that may not be written, of an earlier version or of this one, is named so: once a run
+// however many reports the run stores, each of them failing with that reason. Nothing is copied
+// beside it and nothing of it changes.
+TEST_F(DatabaseWriterTest, AFileThatMayNotBeWrittenIsNamedOnceARun) {
+    for (const char* version : {"3.0.54", DatabaseCreator::kCurrentVersion}) {
+        SCOPED_TRACE(version);
+        QFile::remove(path());
+        ASSERT_TRUE(DatabaseCreator::CreateDatabase(path()));
+        {
+            DatabaseConnection db(path());
+            setVersion(db, QLatin1String(version));
+        }
+        const QByteArray encoded = QFile::encodeName(path());
+        ASSERT_EQ(::chmod(encoded.constData(), 0444), 0);
+        const QByteArray before = bytes(path());
+        const QString reason = QStringLiteral("The database file %1 may not be written (%2)")
+                                   .arg(path(), QString::fromLocal8Bit(std::strerror(EACCES)));
+        shown.clear();
+        {
+            DatabaseSession session(log_, reporter_);
+            session.groupCommits();
+            for (int i = 0; i < 3; ++i) {
+                auto report = sample("fields.rpt");
+                DatabaseWriter writer(owner_, session);
+                QString error;
+                EXPECT_FALSE(writer.writeReport(*report, QStringLiteral("r%1.rpt").arg(i), path(),
+                                                QString(), &error));
+                EXPECT_EQ(error.toStdString(), reason.toStdString());
+            }
+            EXPECT_TRUE(session.endGrouping());
+        }
+        EXPECT_LE(shown.size(), 1) << shown.join(u'\n').toStdString();
+        for (const QString& message : shown) EXPECT_TRUE(message.contains(reason));
+        EXPECT_TRUE(backups().isEmpty());
+        EXPECT_EQ(bytes(path()), before);
+        ASSERT_EQ(::chmod(encoded.constData(), 0644), 0);
+    }
+}
+
+// A path longer than its column, with an accent, a joined emoji or a flag where the column cuts
+// it, is found again under the key that builds before this one made of it (cut between code
+// points, before the digest of the whole path): written again, the report replaces that row
+// instead of standing twice. A long path whose key never changed is found as before.
+TEST_F(DatabaseWriterTest, ALongPathIsFoundUnderItsEarlierKeyToo) {
+    constexpr qsizetype kKept = 255 - 17;  // the beginning kept before the digest
+    const struct {
+        const char* name;
+        const char* atCut;
+        qsizetype startsAt;
+    } cases[] = {{"an accent", "e\u0301", kKept - 1},
+                 {"a joined emoji", "\U0001F468\u200D\U0001F469\u200D\U0001F467", kKept - 4},
+                 {"a flag", "\U0001F1EB\U0001F1F7", kKept - 2},
+                 {"letters alone", "ab", kKept - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        QString reportPath = QStringLiteral("/reports/");
+        reportPath += QString(c.startsAt - reportPath.size(), u'd');
+        reportPath += QString::fromUtf8(c.atCut) + QStringLiteral("/report with a long name.rpt");
+        ASSERT_GT(reportPath.size(), 255);
+        const QString digest =
+            QLatin1Char('~') +
+            QString::fromLatin1(
+                QCryptographicHash::hash(reportPath.toUtf8(), QCryptographicHash::Sha256)
+                    .toHex()
+                    .left(16));
+        const qsizetype kept = reportPath[kKept - 1].isHighSurrogate() ? kKept - 1 : kKept;
+        const QString earlierKey = reportPath.left(kept) + digest;
+
+        auto report = sample("fields.rpt");
+        report->reportFileName = reportPath;
+        ASSERT_TRUE(write(*report)) << runLog().toStdString();
+        const int reports = count(QStringLiteral("Reports"));
+        {
+            DatabaseConnection db(path());
+            db.exec(QStringLiteral("UPDATE Reports SET ReportFileName = ? WHERE ReportFileName "
+                                   "LIKE '%' || ?"),
+                    {earlierKey, digest});
+        }
+        ASSERT_TRUE(write(*report)) << runLog().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Reports")), reports);
+        const QStringList stored = column(
+            QStringLiteral("SELECT ReportFileName FROM Reports WHERE ReportFileName LIKE '%' || ?"),
+            {digest});
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_TRUE(stored.front().size() <= 255 &&
+                    reportPath.startsWith(stored.front().chopped(17)));
+        expectConsistent();
+    }
 }
