@@ -39,13 +39,13 @@ bool writeDesign(const QString& folder, const QByteArray& design) {
 
 // Loading a design that holds one long comment, CDATA section, processing instruction or text,
 // as a user meets it: CPU time (user and system) of an Extract with every output off over a
-// folder holding the design, less that of one over an empty folder, at 2.5 MB and at four times
+// folder holding the design, less that of one over an empty folder, at 8 MB and at four times
 // that; medians of interleaved rounds. A load in linear time costs four times as much at the
 // larger size ("growth" near 4, where one that reads the stretch again at each piece comes near
 // 16), and the larger costs at most 3 times a design holding as much plain text ("to text").
 static void BM_LongStretchLoad(benchmark::State& state) {
     const Stretch& stretch = kStretches[state.range(0)];
-    constexpr qsizetype kSmall = qsizetype(5) << 19;
+    constexpr qsizetype kSmall = qsizetype(8) << 20;
     QTemporaryDir dir;
     const QString empty = dir.filePath(QStringLiteral("empty/"));
     const QString small = dir.filePath(QStringLiteral("small/"));
@@ -71,8 +71,8 @@ static void BM_LongStretchLoad(benchmark::State& state) {
     if (cpu.empty()) return;
     const double smallMs = cpu[1] - cpu[0];
     const double largeMs = cpu[2] - cpu[0];
-    state.counters["2.5 MB ms"] = smallMs;
-    state.counters["10 MB ms"] = largeMs;
+    state.counters["8 MB ms"] = smallMs;
+    state.counters["32 MB ms"] = largeMs;
     state.counters["growth"] = largeMs / smallMs;
     state.counters["to text"] = largeMs / (cpu[3] - cpu[0]);
 }
