@@ -65,6 +65,7 @@ QXmlStreamReader::TokenType BoundedXmlReader::readNext() {
             // Only the text from the last token on is looked at again.
             qsizetype keep = std::min(lookedAt_, std::max<qsizetype>(0, tokenEnd_ - 1));
             if (markupStart_ >= 0) keep = std::min(keep, markupStart_);
+            keep = std::max(keep, textStart_);  // a section's text is let go as it is looked at
             text_.remove(0, keep - textStart_);
             textStart_ = keep;
             // The reader starts a comment, a CDATA section or a processing instruction again
@@ -214,8 +215,12 @@ bool BoundedXmlReader::inOpenSection() {
         lookedAt_ = textStart_ + at + closing_.size();
         return false;
     }
-    // A closing split between two pieces is found whole in the next.
+    // A closing split between two pieces is found whole in the next; the text before it is
+    // needed no more, but for the character before the section's end.
     lookedAt_ = std::max(lookedAt_, textStart_ + text_.size() - (closing_.size() - 1));
+    const qsizetype keep = std::max(textStart_, lookedAt_ - 1);
+    text_.remove(0, keep - textStart_);
+    textStart_ = keep;
     return true;
 }
 
