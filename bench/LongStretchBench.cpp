@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -39,45 +40,48 @@ bool writeDesign(const QString& folder, const QByteArray& design) {
 
 // Loading a design that holds one long comment, CDATA section, processing instruction or text,
 // as a user meets it: CPU time (user and system) of an Extract with every output off over a
-// folder holding the design, less that of one over an empty folder, at 8 MB and at four times
+// folder holding the design, less that of one over an empty folder, at 4 MB and at four times
 // that; medians of interleaved rounds. A load in linear time costs four times as much at the
 // larger size ("growth" near 4, where one that reads the stretch again at each piece comes near
-// 16), and the larger costs at most 3 times a design holding as much plain text ("to text").
+// 16), and at either size what a design holding as much plain text costs ("to text", at most 3,
+// the same at both sizes).
 static void BM_LongStretchLoad(benchmark::State& state) {
     const Stretch& stretch = kStretches[state.range(0)];
-    constexpr qsizetype kSmall = qsizetype(8) << 20;
+    constexpr qsizetype kSmall = qsizetype(4) << 20;
     QTemporaryDir dir;
     const QString empty = dir.filePath(QStringLiteral("empty/"));
-    const QString small = dir.filePath(QStringLiteral("small/"));
-    const QString large = dir.filePath(QStringLiteral("large/"));
-    const QString text = dir.filePath(QStringLiteral("text/"));
     QDir().mkpath(empty);
-    if (!writeDesign(small, designWith(stretch, kSmall)) ||
-        !writeDesign(large, designWith(stretch, 4 * kSmall)) ||
-        !writeDesign(text, designWith(kStretches[3], 4 * kSmall))) {
-        state.SkipWithError("the designs cannot be written");
-        return;
+    QStringList folders;  // the stretch, then text, at the two sizes
+    for (const qsizetype size : {kSmall, 4 * kSmall}) {
+        for (const Stretch* each : {&stretch, &kStretches[3]}) {
+            folders << dir.filePath(QStringLiteral("%1-%2/").arg(folders.size()).arg(size));
+            if (!writeDesign(folders.back(), designWith(*each, size))) {
+                state.SkipWithError("the designs cannot be written");
+                return;
+            }
+        }
     }
     const ProgramRuns runs(dir.filePath(QStringLiteral("config")));
     runs.onlyLoad(dir.filePath(QStringLiteral("out/")));
     const QByteArray program = measuredProgram();
     const auto extract = [&](const QString& folder) {
-        return runs.run(program, {"-E", QFile::encodeName(folder)});
+        return [&, folder] { return runs.run(program, {"-E", QFile::encodeName(folder)}); };
     };
-    extract(empty);  // the first run writes the settings
+    extract(empty)();  // the first run writes the settings
     const std::vector<double> cpu =
-        cpuMediansInTurns(state, {[&] { return extract(empty); }, [&] { return extract(small); },
-                                  [&] { return extract(large); }, [&] { return extract(text); }});
+        cpuMediansInTurns(state, {extract(empty), extract(folders[0]), extract(folders[1]),
+                                  extract(folders[2]), extract(folders[3])});
     if (cpu.empty()) return;
     const double smallMs = cpu[1] - cpu[0];
-    const double largeMs = cpu[2] - cpu[0];
-    state.counters["8 MB ms"] = smallMs;
-    state.counters["32 MB ms"] = largeMs;
+    const double largeMs = cpu[3] - cpu[0];
+    state.counters["4 MB ms"] = smallMs;
+    state.counters["16 MB ms"] = largeMs;
     state.counters["growth"] = largeMs / smallMs;
-    state.counters["to text"] = largeMs / (cpu[3] - cpu[0]);
+    state.counters["to text 4 MB"] = smallMs / (cpu[2] - cpu[0]);
+    state.counters["to text 16 MB"] = largeMs / (cpu[4] - cpu[0]);
 }
 BENCHMARK(BM_LongStretchLoad)
     ->ArgName("stretch")
     ->DenseRange(0, 3)
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
