@@ -41,20 +41,14 @@ static void measureProcessLoad(benchmark::State& state, const QByteArray& design
     const QList<QByteArray> passNone =
         passOptions + QList<QByteArray>{QFile::encodeName(emptyFile)};
     runs.run(program, loadNone);  // the first run writes the settings
-    std::vector<double> load, loadStart, pass, passStart;
-    for (auto _ : state) {
-        const ProgramRuns::Cost passNoneCost = runs.run(PLAIN_XML_PASS, passNone);
-        const ProgramRuns::Cost loadNoneCost = runs.run(program, loadNone);
-        const ProgramRuns::Cost passFullCost = runs.run(PLAIN_XML_PASS, passFull);
-        const ProgramRuns::Cost loadFullCost = runs.run(program, loadFull);
-        if (!ranWell(state, {passNoneCost, loadNoneCost, passFullCost, loadFullCost})) return;
-        passStart.push_back(passNoneCost.cpu);
-        loadStart.push_back(loadNoneCost.cpu);
-        pass.push_back(passFullCost.cpu);
-        load.push_back(loadFullCost.cpu);
-    }
-    const double loadMs = median(load) - median(loadStart);
-    const double passMs = median(pass) - median(passStart);
+    const std::vector<double> cpu =
+        cpuMediansInTurns(state, {[&] { return runs.run(PLAIN_XML_PASS, passNone); },
+                                  [&] { return runs.run(program, loadNone); },
+                                  [&] { return runs.run(PLAIN_XML_PASS, passFull); },
+                                  [&] { return runs.run(program, loadFull); }});
+    if (cpu.empty()) return;
+    const double loadMs = cpu[3] - cpu[1];
+    const double passMs = cpu[2] - cpu[0];
     state.counters["load ms"] = loadMs;
     state.counters["pass ms"] = passMs;
     state.counters["ratio"] = loadMs / passMs;

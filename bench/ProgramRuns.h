@@ -82,3 +82,22 @@ std::pair<std::vector<double>, std::vector<double>> wallTimesInTurns(
     }
     return {firsts, seconds};
 }
+
+// The median CPU times of runs made in turns, one of each an iteration of `state` (a
+// benchmark's), in the order given; none when a run did not come to a good end, and the
+// benchmark then says so.
+template <class State>
+std::vector<double> cpuMediansInTurns(State& state,
+                                      const std::vector<std::function<ProgramRuns::Cost()>>& runs) {
+    std::vector<std::vector<double>> times(runs.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const ProgramRuns::Cost cost = runs[i]();
+            if (!ranWell(state, {cost})) return {};
+            times[i].push_back(cost.cpu);
+        }
+    }
+    std::vector<double> medians;
+    for (const std::vector<double>& each : times) medians.push_back(median(each));
+    return medians;
+}

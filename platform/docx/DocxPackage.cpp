@@ -94,8 +94,9 @@ std::optional<QByteArray> PackageReader::read(const QString& name, QString* erro
         limit = limits_.maxSize;
         past = QStringLiteral("unpacks to more than %1").arg(sizeText(limits_.maxSize));
     }
-    if (limits_.maxRatio > 0 && qint64(info.compressedSize) <= limit / limits_.maxRatio) {
-        limit = qint64(info.compressedSize) * limits_.maxRatio;
+    if (limits_.maxRatio > 0 && qint64(info.compressedSize) <= limit / limits_.maxRatio &&
+        limits_.ratioFrom <= limit) {
+        limit = std::max(qint64(info.compressedSize) * limits_.maxRatio, limits_.ratioFrom);
         past =
             QStringLiteral("unpacks to more than %1 times its packed size").arg(limits_.maxRatio);
     }

@@ -21,10 +21,15 @@ struct PartLimits {
     qint64 maxSize = 0;   // bytes
     qint64 maxRatio = 0;  // times the bytes it takes packed
     qint64 maxTotal = 0;  // bytes of every part read from the package together
+    // Bytes a part may unpack to whatever it takes packed: the ratio holds only past them.
+    qint64 ratioFrom = 0;
 };
 
-// The limits on a template's parts: a small file must not unpack into gigabytes.
-constexpr PartLimits kTemplateLimits{qint64(64) << 20, 100, qint64(256) << 20};
+// The limits on a template's parts: a small file must not unpack into gigabytes. A part of a
+// few megabytes costs little to read however well it packs (a picture of one colour with a
+// frame packs to under a hundredth of its size): the ratio holds only for the parts large enough
+// that reading them is felt.
+constexpr PartLimits kTemplateLimits{qint64(64) << 20, 100, qint64(256) << 20, qint64(16) << 20};
 
 // A package whose parts are read one at a time, by name (ignoring case, as package part names
 // are compared), each through the limits given.

@@ -25,6 +25,17 @@ QStringDecoder decoderFor(QByteArrayView xml) {
                               : QStringDecoder(declared.constData());
 }
 
+// The markup the reader reads again from its start at every piece, by how it opens and closes.
+struct Section {
+    QStringView opening;
+    QStringView closing;
+};
+constexpr Section kSections[] = {
+    {u"<!--", u"-->"},
+    {u"<![CDATA[", u"]]>"},
+    {u"<?", u"?>"},
+};
+
 }  // namespace
 
 bool isNamespaceDeclaration(QStringView name) {
@@ -54,12 +65,20 @@ QXmlStreamReader::TokenType BoundedXmlReader::readNext() {
             // Only the text from the last token on is looked at again.
             qsizetype keep = std::min(lookedAt_, std::max<qsizetype>(0, tokenEnd_ - 1));
             if (markupStart_ >= 0) keep = std::min(keep, markupStart_);
+            keep = std::max(keep, textStart_);  // a section's text is let go as it is looked at
             text_.remove(0, keep - textStart_);
             textStart_ = keep;
-            const QByteArrayView piece = xml_.sliced(given_, std::min(kPiece, xml_.size() - given_));
-            reader_.addData(piece.toByteArray());
-            text_ += decoder_(piece);
-            given_ += piece.size();
+            // The reader starts a comment, a CDATA section or a processing instruction again
+            // from its beginning at every piece: it is given one whole, with what follows it
+            // up to the end of the piece where it ends.
+            const qsizetype from = given_;
+            do {
+                const QByteArrayView piece =
+                    xml_.sliced(given_, std::min(kPiece, xml_.size() - given_));
+                text_ += decoder_(piece);
+                given_ += piece.size();
+            } while (given_ < xml_.size() && inOpenSection());
+            reader_.addData(xml_.sliced(from, given_ - from).toByteArray());
             continue;
         }
         if (token == QXmlStreamReader::EndDocument && given_ < xml_.size()) {
@@ -119,6 +138,7 @@ QXmlStreamReader::TokenType BoundedXmlReader::admit(QXmlStreamReader::TokenType 
     tokenEnd_ = reader_.characterOffset();
     tokenLine_ = reader_.lineNumber();
     markupStart_ = -1;
+    closing_ = {};
     // A text's token ends past the '<' that ends it; a document without a declaration starts
     // with the reader already into its first markup.
     const bool undeclared =
@@ -152,7 +172,18 @@ bool BoundedXmlReader::checkUnfinished() {
         equals_ = 0;
         quote_ = 0;
     }
-    if (!startTag_) return true;
+    if (!startTag_) {
+        if (closing_.isEmpty()) {
+            const QStringView markup = QStringView(text_).sliced(markupStart_ - textStart_);
+            for (const Section& section : kSections) {
+                if (markup.startsWith(section.opening)) {
+                    closing_ = section.closing;
+                    lookedAt_ = markupStart_ + section.opening.size();
+                }
+            }
+        }
+        return true;
+    }
     // In a start tag, an equals sign outside a quoted value is an attribute's.
     const QChar* const data = text_.constData() - textStart_;
     qsizetype i = lookedAt_;
@@ -174,6 +205,22 @@ bool BoundedXmlReader::checkUnfinished() {
         }
     }
     lookedAt_ = i;
+    return true;
+}
+
+bool BoundedXmlReader::inOpenSection() {
+    if (closing_.isEmpty()) return false;
+    const qsizetype at = text_.indexOf(closing_, lookedAt_ - textStart_);
+    if (at >= 0) {
+        lookedAt_ = textStart_ + at + closing_.size();
+        return false;
+    }
+    // A closing split between two pieces is found whole in the next; the text before it is
+    // needed no more, but for the character before the section's end.
+    lookedAt_ = std::max(lookedAt_, textStart_ + text_.size() - (closing_.size() - 1));
+    const qsizetype keep = std::max(textStart_, lookedAt_ - 1);
+    text_.remove(0, keep - textStart_);
+    textStart_ = keep;
     return true;
 }
 

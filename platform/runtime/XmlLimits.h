@@ -35,7 +35,9 @@ struct XmlLimitBreach {
 // counted on the reader's own tokens. The reader is given the document a piece at a time, so
 // that the markup it stops in, for want of the next piece, is looked at before the reader
 // finishes it: a document type declaration is refused where it starts, and a start tag with more
-// attributes than the bound is refused before the reader compares them with each other.
+// attributes than the bound is refused before the reader compares them with each other. A
+// comment, a CDATA section or a processing instruction, which the reader would read again from
+// its start at every piece, is given whole once its end is found, with the rest of that piece.
 // Names are read without namespace processing: a declaration is an attribute like any other.
 class BoundedXmlReader {
 public:
@@ -53,6 +55,9 @@ private:
     QXmlStreamReader::TokenType admit(QXmlStreamReader::TokenType token);
     // Looks at the markup the reader stopped in; false when it breaks a bound.
     bool checkUnfinished();
+    // Whether the text decoded so far still ends inside the comment, CDATA section or processing
+    // instruction the reader stopped in.
+    bool inOpenSection();
     qint64 lineAt(qsizetype offset) const;
     // Where the first '<' from `from` on stands; -1 where none has been given yet.
     qsizetype indexOfMark(qsizetype from) const;
@@ -73,6 +78,7 @@ private:
     bool startTag_ = false;
     int equals_ = 0;
     char16_t quote_ = 0;
+    QStringView closing_;  // what ends the section the reader stopped in; empty: none
     // The elements open, each with the namespace declarations it made.
     std::vector<int> declared_;
     int inScope_ = 0;

@@ -599,9 +599,9 @@ TEST_F(DocxWriterTest, ARefusedTemplateSaysWhy) {
          withPart("word/document.xml", QByteArray()),
          {},
          " holds no word/document.xml)"},
-        // 8 MB of blanks packs into a few kilobytes.
+        // 20 MB of blanks packs into a few kilobytes.
         {"bomb",
-         withPart("word/styles.xml", styles + QByteArray(8 << 20, ' ') + "</w:styles>"),
+         withPart("word/styles.xml", styles + QByteArray(20 << 20, ' ') + "</w:styles>"),
          {},
          "part word/styles.xml unpacks to more than 100 times its packed size)"},
     };

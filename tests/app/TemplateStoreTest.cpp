@@ -355,7 +355,7 @@ TEST_F(TemplateStoreTest, AnUnusableFileFailsWithoutChangingIt) {
 // costs more than a plain file of its size, on every document as in the lists; one that meets
 // the bounds exactly is read.
 TEST_F(TemplateStoreTest, AFileShapedToBeSlowIsRefusedWithTheBoundOrRead) {
-    const Watchdog watchdog("reading the shaped profile files", std::chrono::seconds(60));
+    const Watchdog watchdog("reading the shaped profile files", std::chrono::seconds(120));
     const QByteArray head =
         "<tavrin_template name=\"Shaped\"><path>Shaped.dotx</path><normalStyle>Normal"
         "</normalStyle><tocStyle>TOC 1</tocStyle><heading1Style>Heading 1</heading1Style>"

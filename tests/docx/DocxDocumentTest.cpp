@@ -5,6 +5,7 @@
 #include <quazipnewinfo.h>
 #include <zlib.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -943,6 +944,63 @@ TEST_F(DocxDocumentTest, TemplateBlocksNamingMissingPartsAreLeftOut) {
     EXPECT_EQ(marginTexts(package), expected);
     EXPECT_EQ(text(package.xml(QStringLiteral("word/document.xml")).documentElement()),
               QStringLiteral("Visit our site"));
+}
+
+// A picture in a template that packs far better than a hundred to one is read while it is no
+// larger than the size that costs little to read, however well it packs: a logo of one colour
+// in a frame, an empty picture, one at that size exactly; one byte past it, it is refused.
+TEST_F(DocxDocumentTest, ATemplatePictureThatPacksWellIsReadUpToTheSizeThatMatters) {
+    QImage frame(800, 600, QImage::Format_RGB32);  // 1.9 MB as a bitmap
+    frame.fill(Qt::white);
+    for (int x = 0; x < frame.width(); ++x)
+        for (int y : {0, 1, frame.height() - 2, frame.height() - 1}) frame.setPixel(x, y, 0);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x : {0, 1, frame.width() - 2, frame.width() - 1}) frame.setPixel(x, y, 0);
+    QByteArray bitmap;
+    {
+        QBuffer buffer(&bitmap);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && frame.save(&buffer, "BMP"));
+    }
+    const qsizetype bound = qsizetype(16) << 20;
+    const struct {
+        const char* what;
+        QByteArray logo;
+        bool read;
+    } cases[] = {
+        {"a framed logo of one colour", bitmap, true},
+        {"an empty picture", {}, true},
+        {"a picture of blanks at the bound", QByteArray(bound, '\0'), true},
+        {"a picture of blanks past the bound", QByteArray(bound + 1, '\0'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A bitmap is packed as any part is, not stored as a compressed picture is.
+        PackageParts parts = houseTemplate({});
+        parts.erase(QStringLiteral("word/media/logo.PNG"));
+        parts[QStringLiteral("word/media/logo.bmp")] = c.logo;
+        for (const char* part : {"[Content_Types].xml", "word/_rels/header2.xml.rels"})
+            parts[QLatin1String(part)]
+                .replace("logo.PNG", "logo.bmp")
+                .replace("Extension=\"PNG\" ContentType=\"image/png\"",
+                         "Extension=\"bmp\" ContentType=\"image/bmp\"");
+        const QString file = path(QStringLiteral("framed.dotx"));
+        ASSERT_TRUE(writePackage(file, parts));
+        Document document;
+        QString error;
+        EXPECT_EQ(document.loadTemplateContent(file, &error), c.read) << error.toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(error.endsWith(QStringLiteral(
+                "part word/media/logo.bmp unpacks to more than 100 times its packed size")))
+                << error.toStdString();
+            continue;
+        }
+        const SavedPackage package = saved(document);
+        EXPECT_EQ(marginTexts(package).at(QStringLiteral("header default")),
+                  QStringLiteral("House Report"));
+        EXPECT_TRUE(std::any_of(package.parts.begin(), package.parts.end(), [&](const auto& part) {
+            return part.first.endsWith(u"/logo.bmp") && part.second == c.logo;
+        }));
+    }
 }
 
 // As a current word processor saves a template: markup of later vocabularies on every
@@ -2042,8 +2100,9 @@ TEST_F(DocxDocumentTest, AWriteThatFailsPartWayFailsTheSave) {
     }
 }
 
-// A part is read only within the limits: its own size, its size to its packed size, and the
-// parts read before it together. Whatever the package states, the bytes that come out count.
+// A part is read only within the limits: its own size, its size to its packed size past the
+// size from which that holds, and the parts read before it together. Whatever the package states,
+// the bytes that come out count.
 TEST_F(DocxDocumentTest, PartsAreReadThroughTheLimitsOnly) {
     QByteArray noise(3000, '\0');
     for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919) % 251);
@@ -2062,6 +2121,12 @@ TEST_F(DocxDocumentTest, PartsAreReadThroughTheLimitsOnly) {
         {{"blank.xml"},
          {0, 100, 0},
          "part blank.xml unpacks to more than 100 times its packed size"},
+        // Up to the size from which the ratio holds, a part is read however well it packs.
+        {{"blank.xml"}, {0, 100, 0, 50000}, nullptr},
+        {{"blank.xml"},
+         {0, 100, 0, 49999},
+         "part blank.xml unpacks to more than 100 times its packed size"},
+        {{"blank.xml"}, {40000, 100, 0, 50000}, "part blank.xml unpacks to more than 40000 bytes"},
         {{"noise.bin"}, {2000, 100, 0}, "part noise.bin unpacks to more than 2000 bytes"},
         {{"a.xml", "b.xml"},
          {0, 0, 1500},

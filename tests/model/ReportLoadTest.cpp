@@ -7,6 +7,8 @@
 
 #include "FaultyRuntime.h"
 #include "TestSupport.h"
+#include "Watchdog.h"
+#include "XmlLimits.h"
 #include "tvArea.h"
 #include "tvExportObject.h"
 #include "tvPrinterObject.h"
@@ -425,6 +427,88 @@ TEST(DesignDocument, RefusesAnElementWithMoreAttributesThanAnyDesign) {
             EXPECT_EQ(e.description(),
                       QStringLiteral("wide.xml: line %1: an element has more than 256 attributes")
                           .arg(c.line));
+        }
+    }
+}
+
+// What a reader makes of a document, a line a token, text run together: a breach of the bounds
+// or an error ends it.
+QStringList readingOf(const QByteArray& xml, bool bounded) {
+    rt::BoundedXmlReader boundedReader(xml);
+    QXmlStreamReader plainReader(xml);
+    plainReader.setNamespaceProcessing(false);
+    const QXmlStreamReader& reader = bounded ? boundedReader.reader() : plainReader;
+    QStringList reading;
+    while (bounded ? !boundedReader.atEnd() : !reader.atEnd()) {
+        const QXmlStreamReader::TokenType token =
+            bounded ? boundedReader.readNext() : plainReader.readNext();
+        if (bounded && boundedReader.breach()) {
+            reading += QStringLiteral("line %1: %2")
+                           .arg(boundedReader.breach()->line)
+                           .arg(boundedReader.breach()->reason);
+            return reading;
+        }
+        if (token == QXmlStreamReader::Characters && !reading.isEmpty() &&
+            reading.back().startsWith(u"Characters ")) {
+            reading.back() += reader.text();
+            continue;
+        }
+        reading +=
+            QStringLiteral("%1 %2 %3 %4:%5")
+                .arg(reader.tokenString(), reader.name(), QString::number(reader.lineNumber()),
+                     QString::number(reader.attributes().size()), reader.text());
+    }
+    if (reader.hasError()) reading += reader.errorString();
+    return reading;
+}
+
+// A comment, a CDATA section or a processing instruction reads as in a document given whole,
+// wherever it starts and ends among the pieces the bounded reader is given: one exactly a piece
+// long starting at each place around a piece's end, one across several pieces ending at each
+// place around one. The markup after it is held to the bounds: an element of a million
+// attributes is refused, on its own line, before the reader compares them.
+TEST(DesignDocument, SectionsAcrossPiecesReadAsInAWholeDocument) {
+    const Watchdog watchdog("reading sections across pieces", std::chrono::seconds(60));
+    constexpr qsizetype kPiece = 16 * 1024;  // what the reader is given at a time
+    const struct {
+        const char* opening;
+        const char* closing;
+    } sections[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?note ", "?>"}};
+    const auto attributes = [](int count) {
+        QByteArray list;
+        for (int i = 0; i < count; ++i) list += " a" + QByteArray::number(i) + "='1'";
+        return list;
+    };
+    const QByteArray wide = attributes(1000000) + "/></Report>";
+    QByteArray filler;  // markup, values and lines, read as none inside the section
+    while (filler.size() < 8 * kPiece) filler += "<x y='=' z=\"=\">\n";
+    for (const auto& section : sections) {
+        const QByteArray opening = section.opening;
+        const QByteArray closing = section.closing;
+        for (const bool across : {false, true}) {
+            for (qsizetype shift = -12; shift <= 4; ++shift) {
+                const QByteArray head = "<Report>\n";
+                // Exactly a piece long from a piece's end on, or across four pieces to one's end.
+                const qsizetype start = across ? head.size() : kPiece + shift;
+                const qsizetype length =
+                    across ? 4 * kPiece + shift - start - opening.size() : kPiece - opening.size();
+                const QByteArray before = head + QByteArray(start - head.size(), ' ') + opening +
+                                          filler.left(length - closing.size()) + closing + "\n<w";
+                SCOPED_TRACE(QStringLiteral("%1 %2 at %3")
+                                 .arg(section.opening)
+                                 .arg(length)
+                                 .arg(start)
+                                 .toStdString());
+                const QByteArray read = before + attributes(256) + "/></Report>";
+                const QStringList reading = readingOf(read, true);
+                EXPECT_EQ(reading, readingOf(read, false));
+                EXPECT_FALSE(reading.back().startsWith(u"line")) << reading.back().toStdString();
+                const QStringList refused = readingOf(before + wide, true);
+                EXPECT_EQ(refused.mid(0, refused.size() - 1), reading.mid(0, refused.size() - 1));
+                EXPECT_EQ(refused.back(),
+                          QStringLiteral("line %1: an element has more than 256 attributes")
+                              .arg(before.count('\n') + 1));
+            }
         }
     }
 }
