@@ -16,7 +16,7 @@
 
 #include "DocxMarkup.h"
 #include "PngImage.h"
-#include "XmlLimits.h"
+#include "XmlPlainBounds.h"
 #include "XmlText.h"
 
 namespace tvdocx {
@@ -395,7 +395,7 @@ bool readTemplateXml(const QByteArray& data, QDomDocument& document, const QStri
     bool parsed = false;
     // A part past the bounds, or with a document type, would cost the parser far more than its
     // size.
-    if (const std::optional<rt::XmlLimitBreach> breach = rt::findXmlLimitBreach(data)) {
+    if (const std::optional<rt::XmlLimitBreach> breach = rt::checkXmlLimits(data)) {
         message = breach->reason;
         line = int(breach->line);
     } else {
