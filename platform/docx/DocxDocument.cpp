@@ -16,7 +16,7 @@
 
 #include "DocxMarkup.h"
 #include "PngImage.h"
-#include "XmlLimits.h"
+#include "XmlPlainBounds.h"
 #include "XmlText.h"
 
 namespace tvdocx {
@@ -286,14 +286,18 @@ bool listsPrefixes(const QString& name) {
 }
 
 void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope, PrefixWalk& walk) {
+    // The map finds an attribute by its place only by walking to it: each is read once.
     QDomNamedNodeMap attributes = element.attributes();
+    QStringList names;
+    names.reserve(attributes.size());
     std::vector<std::pair<QString, QString>> declared;  // prefix, uri
     for (int i = 0; i < attributes.size(); ++i) {
-        const QString name = attributes.item(i).nodeName();
+        const QDomNode attribute = attributes.item(i);
+        const QString& name = names.emplace_back(attribute.nodeName());
         if (name == QLatin1String("xmlns"))
-            declared.emplace_back(QString(), attributes.item(i).nodeValue());
+            declared.emplace_back(QString(), attribute.nodeValue());
         else if (name.startsWith(QLatin1String("xmlns:")))
-            declared.emplace_back(name.mid(6), attributes.item(i).nodeValue());
+            declared.emplace_back(name.mid(6), attribute.nodeValue());
     }
     // Every declaration renamed goes before any is made under its new name: the word-processing
     // vocabulary taking "w" must not lose its declaration to a foreign "w" moving away.
@@ -314,8 +318,12 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope, PrefixW
     }
     std::vector<std::pair<QString, QString>> moved;  // old name, new name
     QStringList lists;                               // the names, as renamed, of prefix lists
-    for (int i = 0; i < attributes.size(); ++i) {
-        const QString name = attributes.item(i).nodeName();
+    // A declaration moved changes the attributes, and the order in which the map gives them.
+    if (!made.empty()) {
+        names.clear();
+        for (int i = 0; i < attributes.size(); ++i) names << attributes.item(i).nodeName();
+    }
+    for (const QString& name : std::as_const(names)) {
         if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) continue;
         const QString to = renamed(name, scope, false, walk);
         if (!to.isEmpty()) moved.emplace_back(name, to);
@@ -395,7 +403,7 @@ bool readTemplateXml(const QByteArray& data, QDomDocument& document, const QStri
     bool parsed = false;
     // A part past the bounds, or with a document type, would cost the parser far more than its
     // size.
-    if (const std::optional<rt::XmlLimitBreach> breach = rt::findXmlLimitBreach(data)) {
+    if (const std::optional<rt::XmlLimitBreach> breach = rt::checkXmlLimits(data)) {
         message = breach->reason;
         line = int(breach->line);
     } else {
