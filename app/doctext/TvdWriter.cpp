@@ -262,7 +262,7 @@ void TvdWriter::writeBody(const tvReport& report) {
             case BodyBlock::TableColumns:
                 break;
             case BodyBlock::DatabaseLinks:
-                WriteDBLinks(report);
+                writeDatabaseLinks(report);
                 break;
             case BodyBlock::RunningTotals:
                 step(QStringLiteral("Running Totals"), [&] { writeRunningTotals(report); });
@@ -384,7 +384,7 @@ void TvdWriter::writeTables(const tvReport& report, bool withColumns) {
     }
 }
 
-void TvdWriter::WriteDBLinks(const tvReport& report) {
+void TvdWriter::writeDatabaseLinks(const tvReport& report) {
     const auto passOver = [this](auto&& body) {
         try {
             body();

@@ -49,7 +49,7 @@ public:
 
     // The "Database Links" block of one report, and its closing blank line in every case. Its
     // failures are passed over: a link that cannot be read leaves out what could not be read.
-    void WriteDBLinks(const tvReport& report);
+    void writeDatabaseLinks(const tvReport& report);
 
     // One line of the file: the line's indentation by kind and level, then its text.
     void WriteDetails(LineRole role, LineKind kind, const QString& text, const QString& value,

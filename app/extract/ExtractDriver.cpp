@@ -167,24 +167,24 @@ QString ExtractDriver::wordOutputPath(const QString& stem) const {
     return withTrailingSeparator(options_.DocPath) + stem + kWordExtension;
 }
 
-bool ExtractDriver::ExtractReportList(const QStringList& reportList,
+bool ExtractDriver::extractReportList(const QStringList& reportList,
                                       QStringList& resultList) const {
     run_.groupCommits();
     bool documented = true;
     for (const QString& path : reportList) {
         const QString fileName = reportFileName(path);
         const QString stem = reportStem(fileName);
-        if (options_.CreateTVDFile) RemoveListItem(resultList, textOutputPath(stem));
-        if (options_.CreateWordDocument) RemoveListItem(resultList, wordOutputPath(stem));
+        if (options_.CreateTVDFile) removeListItem(resultList, textOutputPath(stem));
+        if (options_.CreateWordDocument) removeListItem(resultList, wordOutputPath(stem));
         run_.reporter().status(fileName + QStringLiteral(" - Mining"));
-        documented = ExtractReport(path, fileName) && documented;
+        documented = extractReport(path, fileName) && documented;
         if (options_.CreateTVDFile) resultList.append(textOutputPath(stem));
         if (options_.CreateWordDocument) resultList.append(wordOutputPath(stem));
     }
     return run_.end() && documented;
 }
 
-void ExtractDriver::RemoveListItem(QStringList& list, const QString& name) const {
+void ExtractDriver::removeListItem(QStringList& list, const QString& name) const {
     removeFirst(list, name);
     // With the text and document folders the same, a report's text name also takes its
     // document's name.
@@ -215,7 +215,7 @@ void ExtractDriver::documentReport(const QString& reportPath, const QString& rep
     }
 }
 
-bool ExtractDriver::ExtractReport(const QString& reportPath, const QString& reportFileName) const {
+bool ExtractDriver::extractReport(const QString& reportPath, const QString& reportFileName) const {
     RunLog& log = run_.log();
     QStringList failures;  // one line for each thing of the report that failed, with its cause
     QStringList told;      // failures that their writer told the user of as they happened

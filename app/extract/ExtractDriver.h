@@ -25,7 +25,7 @@ public:
     // expected outputs of each report once, at the end, whether the report succeeded or not. The
     // reports share the database's commits, saved at the end (ExtractRun::end()). True when
     // every report was documented and their rows saved.
-    bool ExtractReportList(const QStringList& reportList, QStringList& resultList) const;
+    bool extractReportList(const QStringList& reportList, QStringList& resultList) const;
 
     // Mines one report and runs the enabled writers. Never fails to its caller; the result is
     // false when anything of the report failed. A report that cannot be loaded shows "Unable to
@@ -35,7 +35,7 @@ public:
     // out shows "Not enough memory to document Report: " and its file name, and its outputs not
     // yet finished are thrown away. The messages of a report go to the user in one message and
     // into the run log.
-    bool ExtractReport(const QString& reportPath, const QString& reportFileName) const;
+    bool extractReport(const QString& reportPath, const QString& reportFileName) const;
 
     // The output files of a report stem, in the options' folders.
     QString textOutputPath(const QString& stem) const;
@@ -43,7 +43,7 @@ public:
 
     // Removes the first entry equal to `name` and, when document output is on, the first entry
     // naming the document of the same folder and stem.
-    void RemoveListItem(QStringList& list, const QString& name) const;
+    void removeListItem(QStringList& list, const QString& name) const;
 
 private:
     // Loads the report and runs the writers, each failure a line of `failures` (or of `told`,

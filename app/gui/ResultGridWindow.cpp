@@ -59,7 +59,7 @@ void ResultGridWindow::showProgress(const ResultGrid& sofar) {
         grid_->setRowCount(0);
     }
     for (; shownOfRun_ < sofar.rows().size(); ++shownOfRun_)
-        result_.AddItem(sofar.rows().at(shownOfRun_));
+        result_.addItem(sofar.rows().at(shownOfRun_));
     const int from = grid_->rowCount();
     showRows(from);
     fitColumns(from);
@@ -107,7 +107,7 @@ void ResultGridWindow::showRows(int from) {
 }
 
 void ResultGridWindow::sortByColumn(int column) {
-    result_.Sort(column);
+    result_.sort(column);
     showRows(0);
 }
 
@@ -116,7 +116,7 @@ void ResultGridWindow::copyWholeGrid() {
     grid_->scrollToTop();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(result_.Clip());
+    clipboard->setText(result_.clip());
 }
 
 }  // namespace tav::gui

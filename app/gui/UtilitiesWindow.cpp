@@ -579,7 +579,7 @@ void UtilitiesWindow::runUtility(int index) {
             QStringList results = extractWindow().results();
             ExtractRun run(programOptions(), *reporter_);
             ExtractDriver(run, defaultExtractWriters(), LogonDialog::present)
-                .ExtractReportList(expandedReports_, results);
+                .extractReportList(expandedReports_, results);
             extractWindow().setResults(results);
         } else {
             const auto run = index == CrossReference ? RunCrossReference : RunSiteSurvey;

@@ -111,7 +111,7 @@ public:
 
     bool report(const QString& path, const QString& fileName) const {
         *logon_ = {fileName, false};
-        return driver.ExtractReport(path, fileName);
+        return driver.extractReport(path, fileName);
     }
 
 private:

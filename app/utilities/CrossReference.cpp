@@ -32,7 +32,7 @@ constexpr std::array<GridColumn, 6> kColumns{{
 QString bareTable(const QString& location) { return location.mid(location.lastIndexOf(u'.') + 1); }
 
 // Adds the rows of one report file. A report that cannot be opened throws the model's error
-// (rt::Error), and a value that cannot be documented DocumentationFailure: RunUtilityStep tells
+// (rt::Error), and a value that cannot be documented DocumentationFailure: runUtilityStep tells
 // the user of either and the run goes on with the next report.
 void WriteCrossReferences(const QString& fileName, const QString& path, ParameterPrompt prompt,
                           ResultGrid& grid, RunReporter& reporter) {
@@ -42,12 +42,12 @@ void WriteCrossReferences(const QString& fileName, const QString& path, Paramete
 
     for (qsizetype i = 0; i <= report.subReports.Count(); ++i) {
         const tvReport& r = *documented(GetReportOrSubreport(report, i));
-        const QString formula = OneLine(r.recordSelectionFormula);
+        const QString formula = oneLine(r.recordSelectionFormula);
         if (!r.tvDatabase) continue;
         for (const tvDatabaseTable& t : r.tvDatabase->tables) {
             const QString& alias = t.name;
             const QString table = bareTable(t.location.isEmpty() ? alias : t.location);
-            grid.AddItem({path, r.reportTitle, QString(), table, alias, formula});
+            grid.addItem({path, r.reportTitle, QString(), table, alias, formula});
         }
     }
 }
@@ -64,7 +64,7 @@ ResultGrid RunCrossReference(const QStringList& reportList, ParameterPrompt prom
         if (!entry.isEmpty()) {
             const QString fileName = reportFileName(entry);
             reporter.status(fileName + QStringLiteral(" - Mining"));
-            RunUtilityStep([&] { WriteCrossReferences(fileName, entry, prompt, grid, reporter); },
+            runUtilityStep([&] { WriteCrossReferences(fileName, entry, prompt, grid, reporter); },
                            reporter);
         }
         if (progress) progress(i, grid);

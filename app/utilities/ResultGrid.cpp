@@ -15,12 +15,12 @@ QStringList ResultGrid::captions() const {
     return captions;
 }
 
-void ResultGrid::AddItem(QStringList cells) {
+void ResultGrid::addItem(QStringList cells) {
     cells.resize(static_cast<qsizetype>(columns_.size()));
     rows_.append(cells);
 }
 
-void ResultGrid::Sort(qsizetype column) {
+void ResultGrid::sort(qsizetype column) {
     if (column < 0 || column >= static_cast<qsizetype>(columns_.size())) return;
     std::stable_sort(rows_.begin(), rows_.end(),
                      [column](const QStringList& a, const QStringList& b) {
@@ -28,10 +28,10 @@ void ResultGrid::Sort(qsizetype column) {
                      });
 }
 
-QString ResultGrid::Clip() const {
+QString ResultGrid::clip() const {
     QStringList lines{captions().join(QLatin1Char('\t'))};
     for (QStringList row : rows_) {
-        for (QString& cell : row) cell = CopiedCellText(cell);
+        for (QString& cell : row) cell = copiedCellText(cell);
         lines << row.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n'));
@@ -61,11 +61,11 @@ QString blankedText(const QString& text, Picks blanked) {
 
 }  // namespace
 
-QString OneLine(const QString& text) {
+QString oneLine(const QString& text) {
     return blankedText(text, [](QChar c) { return c == u'\r' || c == u'\n'; });
 }
 
-QString CopiedCellText(const QString& text) {
+QString copiedCellText(const QString& text) {
     // A TAB would start a new cell where the copy is pasted, and a line break a new row; other
     // control characters are taken for either by some programs, so none of them goes through.
     return blankedText(text, [](QChar c) {
@@ -75,7 +75,7 @@ QString CopiedCellText(const QString& text) {
     });
 }
 
-bool RunUtilityStep(const std::function<void()>& step, RunReporter& reporter) {
+bool runUtilityStep(const std::function<void()>& step, RunReporter& reporter) {
     try {
         step();
         return true;

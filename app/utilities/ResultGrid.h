@@ -35,18 +35,18 @@ public:
 
     // Appends one row of cells in column order; missing cells are empty, cells beyond the last
     // column are dropped. Cells are kept whole, so a tab inside a value shifts no column.
-    void AddItem(QStringList cells);
+    void addItem(QStringList cells);
 
     const QList<QStringList>& rows() const { return rows_; }
 
     // Reorders the data rows, whole rows at a time, by the text of one column: ascending,
     // upper and lower case differ, rows with equal text keep their order. The header stays.
-    void Sort(qsizetype column);
+    void sort(qsizetype column);
 
     // The whole grid, header row included, as text: cells separated by tabs, one line per row,
     // lines separated by line feeds. Each cell is its CopiedCellText, so that each row stays one
     // line and each value stays under its own caption.
-    QString Clip() const;
+    QString clip() const;
 
 private:
     std::span<const GridColumn> columns_;
@@ -54,16 +54,16 @@ private:
 };
 
 // `text` on one line: each line break, CR LF, CR or LF, becomes one blank.
-QString OneLine(const QString& text);
+QString oneLine(const QString& text);
 
 // A cell's text as a copy of the grid gives it, one line and one cell: each line break (CR LF,
 // CR, LF, a line or paragraph separator), each TAB and each other control character becomes
 // one blank. Everything else, marks, blanks and characters beyond the basic plane, stays.
-QString CopiedCellText(const QString& text);
+QString copiedCellText(const QString& text);
 
 // Runs one step of a utility's work; an error of the step is shown to the user through
 // `reporter` with its description and the caller goes on. True when the step ran to its end.
-bool RunUtilityStep(const std::function<void()>& step, core::RunReporter& reporter);
+bool runUtilityStep(const std::function<void()>& step, core::RunReporter& reporter);
 
 // Told after each report with its 0-based index and the result as it stands, so that the caller
 // can show the rows as they come.

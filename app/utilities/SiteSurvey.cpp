@@ -69,12 +69,12 @@ void WriteSurvey(const QString& path, ParameterPrompt prompt, ResultGrid& grid,
     SurveyTotals totals;
 
     tvReport report;
-    const bool opened = RunUtilityStep([&] { openListedReport(report, path, prompt); }, reporter);
+    const bool opened = runUtilityStep([&] { openListedReport(report, path, prompt); }, reporter);
     reporter.status(path + QStringLiteral(" - Writing Survey"));
 
     const bool counted =
         opened &&
-        RunUtilityStep(
+        runUtilityStep(
             [&] {
                 CountReportContents(report, totals);
                 for (qsizetype k = 1; k <= report.subReports.Count(); ++k)
@@ -109,7 +109,7 @@ void WriteSurvey(const QString& path, ParameterPrompt prompt, ResultGrid& grid,
 
     // A report that could not be opened gives only its file's own facts.
     const auto text = [opened](const QString& value) { return opened ? value : QString(); };
-    grid.AddItem({fileName, text(report.reportTitle), QString(), revision, editTime,
+    grid.addItem({fileName, text(report.reportTitle), QString(), revision, editTime,
                   text(report.reportAuthor), savedBy, fileDate, fileSize, count(totals.subreports),
                   count(totals.tables), count(totals.groups), count(totals.sections),
                   count(totals.objects), count(totals.formulas), text(report.reportComments)});

@@ -84,7 +84,7 @@ QString fileDateTime(const QString& path, const char* pattern) {
 
 }  // namespace
 
-qint32 GetWordColor(QString& colourName) {
+qint32 wordColor(QString& colourName) {
     if (colourName.isEmpty()) colourName = QStringLiteral("Black");
     for (const WordColor& color : kWordColors)
         if (QStringView(color.name) == colourName) return color.value;
@@ -98,7 +98,7 @@ RunFormat fontOf(FontSetting& font, double sizeChange, bool withColor) {
     format.bold = font.Bold != 0;
     format.italic = font.Italic != 0;
     format.underline = false;
-    if (withColor) format.color = colorHex(GetWordColor(font.FontColor));
+    if (withColor) format.color = colorHex(wordColor(font.FontColor));
     return format;
 }
 
@@ -185,13 +185,13 @@ QStringList DocumentSetup::completeTemplateStyles(QStringList* refused) {
     return missing;
 }
 
-void DocumentSetup::SetupNewDocument(const QString& reportPath, const QString& fileName) {
-    SetupPage(reportPath, fileName);
-    SetupStyles();
-    SetupPropertyTitleStyle();
+void DocumentSetup::setUpNewDocument(const QString& reportPath, const QString& fileName) {
+    setUpPage(reportPath, fileName);
+    setUpStyles();
+    setUpPropertyTitleStyle();
 }
 
-void DocumentSetup::SetupPage(const QString& reportPath, const QString& fileName) {
+void DocumentSetup::setUpPage(const QString& reportPath, const QString& fileName) {
     tvdocx::PageSetup& page = document_.page;
     page.topPt = page.bottomPt = ptOneInch;
     page.leftPt = page.rightPt = ptThreeQuarterInch;
@@ -232,7 +232,7 @@ void DocumentSetup::SetupPage(const QString& reportPath, const QString& fileName
         font);
 }
 
-void DocumentSetup::SetupStyles() {
+void DocumentSetup::setUpStyles() {
     ExtractOptions& settings = options_;
     const auto paragraphStyle = [&](const QString& name, const RunFormat& font) {
         tvdocx::StyleDefinition style;
@@ -288,10 +288,10 @@ void DocumentSetup::SetupStyles() {
         document_.setStyle(toc);
     }
     profile_.tableStyle = QStringLiteral("Table Grid");
-    SetupTableFontStyle();
+    setUpTableFontStyle();
 }
 
-void DocumentSetup::SetupPropertyTitleStyle() {
+void DocumentSetup::setUpPropertyTitleStyle() {
     profile_.propertyTitleStyleName = kPropertyTitleStyle;
     // A template may define the style itself; its definition is kept.
     if (document_.hasStyle(kPropertyTitleStyle)) return;
@@ -311,7 +311,7 @@ void DocumentSetup::SetupPropertyTitleStyle() {
     document_.setStyle(style);
 }
 
-void DocumentSetup::SetupTableFontStyle() {
+void DocumentSetup::setUpTableFontStyle() {
     profile_.tableFontStyle = kTableFontStyle;
     if (document_.hasStyle(kTableFontStyle)) return;
     tvdocx::StyleDefinition style;
@@ -326,7 +326,7 @@ void DocumentSetup::SetupTableFontStyle() {
     document_.setStyle(style);
 }
 
-void DocumentSetup::ReplaceTemplateFields(const tvReport& report, const QString& fileName) {
+void DocumentSetup::replaceTemplateFields(const tvReport& report, const QString& fileName) {
     // Codes are compared exactly, blanks and letter case included.
     document_.replaceFields([&](const QString& code) -> std::optional<QString> {
         if (code == QLatin1StringView(" ReportName ")) return fileName;

@@ -31,7 +31,7 @@ std::optional<double> settingSize(const core::FontSetting& font);
 
 // The Word colour of a font setting's colour name (exact match; 0, black, for any other name).
 // An empty name becomes "Black" in the setting itself, so that it is stored that way.
-qint32 GetWordColor(QString& colourName);
+qint32 wordColor(QString& colourName);
 
 // The font of a setting, its size changed by `sizeChange` points and held to what a document can
 // give; `withColor` false leaves the colour the style already has.
@@ -48,22 +48,22 @@ public:
     // A new document for the report file `fileName` (extension kept) whose full path is
     // `reportPath`: margins, header, footer, the numbered headings and the table of contents'
     // levels, all in the fonts of the settings.
-    void SetupNewDocument(const QString& reportPath, const QString& fileName);
+    void setUpNewDocument(const QString& reportPath, const QString& fileName);
     // On a template's document: adds each style that the profile names and the template lacks,
     // defined as in a new document; the names of those added. A style of the wrong kind for its
     // role is not used: the role takes its usual style, and `refused` tells the user why.
     QStringList completeTemplateStyles(QStringList* refused = nullptr);
     // The style of a setting's label; a template may define it itself.
-    void SetupPropertyTitleStyle();
+    void setUpPropertyTitleStyle();
 
     // Fills the fields " ReportName ", " ReportDateTime " and " ReportRevision " of the body,
     // header and footer with the report's values.
-    void ReplaceTemplateFields(const tvReport& report, const QString& fileName);
+    void replaceTemplateFields(const tvReport& report, const QString& fileName);
 
 private:
-    void SetupPage(const QString& reportPath, const QString& fileName);
-    void SetupStyles();
-    void SetupTableFontStyle();
+    void setUpPage(const QString& reportPath, const QString& fileName);
+    void setUpStyles();
+    void setUpTableFontStyle();
 
     tvdocx::Document& document_;
     DocumentTemplate& profile_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <future>
 #include <new>
 #include <utility>
 
@@ -178,7 +177,7 @@ void DocxWriter::prepareDocument(const QString& templateName, const QString& rep
                              missing.size() == 1 ? QStringLiteral("definition")
                                                  : QStringLiteral("definitions")));
             }
-            setup.SetupPropertyTitleStyle();
+            setup.setUpPropertyTitleStyle();
             // Tables of a template document are written in the template's Normal style.
             profile_.tableFontStyle = profile_.normalStyleName;
             return;
@@ -192,7 +191,7 @@ void DocxWriter::prepareDocument(const QString& templateName, const QString& rep
     }
     newDocument_ = true;
     profile_ = TemplateStore::GetDefaultTemplate();
-    DocumentSetup(*wordDocument_, profile_, options_).SetupNewDocument(reportPath, fileName);
+    DocumentSetup(*wordDocument_, profile_, options_).setUpNewDocument(reportPath, fileName);
 }
 
 void DocxWriter::saveDocument(const QString& fileName) {
@@ -228,7 +227,7 @@ bool DocxWriter::writeReport(const tvReport& report, const QString& fileName, QS
                     settings.SettingFont.FontName, settings.ShowHiddenSections, pictureMemory_);
             }
             DocumentSetup(*wordDocument_, profile_, options_)
-                .ReplaceTemplateFields(report, fileName);
+                .replaceTemplateFields(report, fileName);
             writeTitlePage(report);
             if (settings.ShowRptSummary) {
                 sink_->setStyle(profile_.heading1StyleName);
@@ -297,9 +296,8 @@ void DocxWriter::writeLayoutPicture(const tvReport& mainReport, qsizetype index)
     sink_->typeText(QString());
     // The picture keeps its page with the two headings above it and the break below.
     const tvdocx::PageSetup& page = wordDocument_->page;
-    std::promise<QByteArray> png;
-    png.set_value(tvdocx::pngOf(pictures_->DrawReport(mainReport, index)));
-    sink_->paragraph().picture(png.get_future().share(), size, LayoutPicture::kDotsPerMeter,
+    sink_->paragraph().picture(tvdocx::pngOf(pictures_->DrawReport(mainReport, index)), size,
+                               LayoutPicture::kDotsPerMeter,
                                page.bodyWidthPt(), page.bodyHeightPt() - kHeadingsRoomPt);
     sink_->typeParagraph();
     sink_->pageBreak();

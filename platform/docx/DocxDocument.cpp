@@ -1160,26 +1160,12 @@ int Document::addNumbering(const std::vector<ListLevel>& levels) {
     return id;
 }
 
-const Document::Image& Document::addImage(std::shared_future<QByteArray> data,
-                                          const QString& extension) {
+const Document::Image& Document::addImage(QByteArray data, const QString& extension) {
     const int n = int(images_.size()) + 1;
     images_.push_back(Image{QStringLiteral("rIdImage%1").arg(n),
                             QStringLiteral("media/image%1.%2").arg(n).arg(extension),
                             std::move(data)});
     return images_.back();
-}
-
-std::optional<QByteArray> Document::Image::bytes(QString* reason) const {
-    try {
-        QByteArray made = data.get();
-        if (!made.isEmpty()) return made;
-        *reason = QStringLiteral("the picture cannot be stored");
-    } catch (const std::bad_alloc&) {
-        throw;  // no fault of the picture's: the whole document is out of memory
-    } catch (const std::exception& e) {  // the maker's own reason
-        *reason = QString::fromUtf8(e.what());
-    }
-    return std::nullopt;
 }
 
 void Document::writeOutBody() {
@@ -2400,11 +2386,7 @@ std::optional<PackageParts> Document::packageParts(DocumentPieces& pieces, QStri
         if (!margin.story->relationships_.empty())
             parts[relationshipsPartOf(name)] = relationshipsPart({}, margin.story->relationships_);
     }
-    for (const Image& image : images_) {
-        std::optional<QByteArray> bytes = image.bytes(reason);
-        if (!bytes) return std::nullopt;
-        parts[QStringLiteral("word/") + image.partName] = std::move(*bytes);
-    }
+    for (const Image& image : images_) parts[QStringLiteral("word/") + image.partName] = image.data;
     for (const auto& [name, part] : carried_) {
         parts[name] = part.data;
         if (!part.relationships.empty())

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <array>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -128,11 +127,9 @@ private:
     struct Image {
         QString relationshipId;
         QString partName;                     // "media/image1.png"
-        std::shared_future<QByteArray> data;  // ready, or being made elsewhere
-        // The picture's bytes, once made; nothing, with the reason, when it could not be.
-        std::optional<QByteArray> bytes(QString* reason) const;
+        QByteArray data;
     };
-    const Image& addImage(std::shared_future<QByteArray> data, const QString& extension);
+    const Image& addImage(QByteArray data, const QString& extension);
     int nextDrawingId() { return ++drawingIds_; }
     QDomElement styleElement(const QString& name) const;
 

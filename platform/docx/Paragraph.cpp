@@ -124,16 +124,6 @@ Paragraph& Paragraph::field(const QString& code, const QString& shownText,
     return *this;
 }
 
-namespace {
-
-std::shared_future<QByteArray> madeAlready(const QByteArray& data) {
-    std::promise<QByteArray> made;
-    made.set_value(data);
-    return made.get_future().share();
-}
-
-}  // namespace
-
 Paragraph& Paragraph::picture(const QString& filePath) {
     if (!canHoldPicture()) return *this;
     QFile file(filePath);
@@ -149,7 +139,7 @@ Paragraph& Paragraph::picture(const QString& filePath) {
                                    [&](const ImageType& t) { return format == t.format; });
     if (image.isNull() || type == kImageTypes.end())
         return failed(QStringLiteral("not a picture that a document can hold: ") + filePath);
-    return placePicture(madeAlready(data), QLatin1String(type->extension), image.size(),
+    return placePicture(data, QLatin1String(type->extension), image.size(),
                         image.dotsPerMeterX(), image.dotsPerMeterY(), 0, 0);
 }
 
@@ -157,24 +147,25 @@ Paragraph& Paragraph::picture(const QImage& image, double maxWidthPt, double max
     if (!canHoldPicture()) return *this;
     const QByteArray data = pngOf(image);
     if (data.isEmpty()) return failed(QStringLiteral("the picture cannot be stored"));
-    return placePicture(madeAlready(data), QStringLiteral("png"), image.size(),
+    return placePicture(data, QStringLiteral("png"), image.size(),
                         image.dotsPerMeterX(), image.dotsPerMeterY(), maxWidthPt, maxHeightPt);
 }
 
-Paragraph& Paragraph::picture(std::shared_future<QByteArray> png, const QSize& pixels,
-                              int dotsPerMeter, double maxWidthPt, double maxHeightPt) {
+Paragraph& Paragraph::picture(const QByteArray& png, const QSize& pixels, int dotsPerMeter,
+                              double maxWidthPt, double maxHeightPt) {
     if (!canHoldPicture()) return *this;
-    if (pixels.isEmpty()) return failed(QStringLiteral("the picture cannot be stored"));
-    return placePicture(std::move(png), QStringLiteral("png"), pixels, dotsPerMeter, dotsPerMeter,
+    if (pixels.isEmpty() || png.isEmpty())
+        return failed(QStringLiteral("the picture cannot be stored"));
+    return placePicture(png, QStringLiteral("png"), pixels, dotsPerMeter, dotsPerMeter,
                         maxWidthPt, maxHeightPt);
 }
 
-Paragraph& Paragraph::placePicture(std::shared_future<QByteArray> data, const QString& extension,
+Paragraph& Paragraph::placePicture(const QByteArray& data, const QString& extension,
                                    const QSize& pixels, int dotsPerMeterX, int dotsPerMeterY,
                                    double maxWidthPt, double maxHeightPt) {
     if (block_ ? block_->written : element_.parentNode().isNull())
         return failed(QLatin1String(kWrittenOut));
-    const Document::Image& stored = document_->addImage(std::move(data), extension);
+    const Document::Image& stored = document_->addImage(data, extension);
     // The picture keeps its printed size; without a resolution it counts 96 dots to the inch.
     auto points = [](int dots, int dotsPerMeter) {
         const double dpi = dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0;

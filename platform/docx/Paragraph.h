@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <future>
 #include <memory>
 
 #include "DocxFormats.h"
@@ -33,10 +32,9 @@ public:
     // An inline picture drawn in memory, stored as PNG. Larger than the given box (in points; 0:
     // no limit) it is shown smaller, its proportions kept.
     Paragraph& picture(const QImage& image, double maxWidthPt = 0, double maxHeightPt = 0);
-    // A picture being made elsewhere while the document goes on: its size in pixels and its
-    // resolution now, its PNG file when the document is saved, which waits for it. A picture
-    // that could not be made (no bytes, or the maker's exception) fails the save.
-    Paragraph& picture(std::shared_future<QByteArray> png, const QSize& pixels, int dotsPerMeter,
+    // A picture stored as PNG already, given its size in pixels and its resolution. No bytes
+    // fail the document.
+    Paragraph& picture(const QByteArray& png, const QSize& pixels, int dotsPerMeter,
                        double maxWidthPt = 0, double maxHeightPt = 0);
     Paragraph& format(const ParagraphFormat& format);
     Paragraph& numbering(int numberingId, int level);
@@ -54,7 +52,7 @@ private:
     bool canHoldPicture();
     // Fails the document for the reason.
     Paragraph& failed(const QString& reason);
-    Paragraph& placePicture(std::shared_future<QByteArray> data, const QString& extension,
+    Paragraph& placePicture(const QByteArray& data, const QString& extension,
                             const QSize& pixels, int dotsPerMeterX, int dotsPerMeterY,
                             double maxWidthPt, double maxHeightPt);
 

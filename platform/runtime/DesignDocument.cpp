@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "BoundedXmlReader.h"
 #include "XmlLimits.h"
 
 namespace rt {

@@ -482,11 +482,6 @@ void SaveFile::discard() {
     if (isOpen()) QIODevice::close();
 }
 
-void SaveFile::removeLeftovers(const QString& path) {
-    const auto [folder, name] = folderAndName(path);
-    sweptFolders().sweep(folder, name);
-}
-
 int readOnlyCause(const QString& path) { return readOnlyCause(QFile::encodeName(path)); }
 
 bool saveWhole(const QString& path, const QByteArray& data, QString* error) {

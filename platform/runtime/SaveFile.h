@@ -57,12 +57,6 @@ public:
     using WriteCall = long (*)(int descriptor, const void* data, unsigned long length);
     static WriteCall setWriteCall(WriteCall call);
 
-    // Removes what runs killed before their commit left beside `path`: unlocked regular files
-    // named as this class names the new files of `path` (or, for a name too long for that, of
-    // any target). A file of another name is never touched. Reads the folder only where it
-    // changed since the process last did.
-    static void removeLeftovers(const QString& path);
-
 protected:
     qint64 readData(char* data, qint64 length) override;
     qint64 writeData(const char* data, qint64 length) override;

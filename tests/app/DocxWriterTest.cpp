@@ -689,7 +689,7 @@ TEST_F(DocxWriterTest, AnEmptyUntitledReportGetsItsHeadingFromItsFileName) {
 TEST_F(DocxWriterTest, LabelValueLinesAreIndentedByTheirLevel) {
     tvdocx::Document document;
     DocumentTemplate profile = TemplateStore::GetDefaultTemplate();
-    DocumentSetup(document, profile, options_).SetupNewDocument(path("Sales.rpt"), "Sales.rpt");
+    DocumentSetup(document, profile, options_).setUpNewDocument(path("Sales.rpt"), "Sales.rpt");
     DocxLineSink sink(document, profile, options_);
     for (qint32 level : {1, 2, 3})
         sink.WriteDetails(LineRole::Detail, LineKind::LabelValue,
@@ -925,7 +925,7 @@ TEST_F(DocxWriterTest, ExtractWithTheLayoutWritesNothingIntoTheProgramFolder) {
     ASSERT_TRUE(QFile::copy(testData(QStringLiteral("tvd/everything/report.xml")), report));
     const QFileDevice::Permissions before = QFile::permissions(dir_.path());
     ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool extracted = driver().ExtractReport(report, QStringLiteral("everything.rpt"));
+    const bool extracted = driver().extractReport(report, QStringLiteral("everything.rpt"));
     QFile::setPermissions(dir_.path(), before);
     EXPECT_TRUE(extracted) << messages_.join(u'\n').toStdString();
     EXPECT_EQ(SavedDocument(path("word/everything.docx")).pictures, 1);
@@ -953,10 +953,10 @@ TEST_F(DocxWriterTest, EveryReportAndSubreportGetsItsLayoutPicture) {
 
 TEST(WordColor, NamesAreExactAndAnEmptyNameBecomesBlack) {
     QString empty, red = QStringLiteral("Red"), lower = QStringLiteral("red");
-    EXPECT_EQ(GetWordColor(empty), 0);
+    EXPECT_EQ(wordColor(empty), 0);
     EXPECT_EQ(empty, QStringLiteral("Black"));
-    EXPECT_EQ(GetWordColor(red), 255);
-    EXPECT_EQ(GetWordColor(lower), 0);
+    EXPECT_EQ(wordColor(red), 255);
+    EXPECT_EQ(wordColor(lower), 0);
 }
 
 // The Extract driver writes a .docx for each sample report through the program's own writer.
@@ -967,7 +967,7 @@ TEST_F(DocxWriterTest, ExtractWritesTheSamplesDocuments) {
         QDir(QStringLiteral(TAV_SAMPLES)).entryList({QStringLiteral("*.rpt")}, QDir::Files);
     ASSERT_FALSE(samples.isEmpty());
     for (const QString& sample : samples) {
-        ASSERT_TRUE(driver().ExtractReport(sampleReport(sample), sample)) << sample.toStdString();
+        ASSERT_TRUE(driver().extractReport(sampleReport(sample), sample)) << sample.toStdString();
         const QString docx = path("word/") + reportStem(sample) + QStringLiteral(".docx");
         const SavedDocument doc(docx);
         EXPECT_GE(doc.indexOf(QStringLiteral("Heading2|Sections")), 0) << sample.toStdString();

@@ -141,11 +141,11 @@ TEST_F(ReportUtilities, EditTimeIsHoursAndMinutesWithoutLeadingZeros) {
 
 TEST_F(ReportUtilities, CopyTextIsTheWholeGridAndSortKeepsRowsWholeAndTheHeaderOnTop) {
     ResultGrid grid(CrossReferenceColumns());
-    grid.AddItem({"p", "t", "", "b", "1"});
-    grid.AddItem({"q", "t", "", "B", "2", "f", "beyond the last column"});
-    grid.AddItem({"r", "t", "", "a", "3"});
-    grid.Sort(3);
-    EXPECT_EQ(grid.Clip(),
+    grid.addItem({"p", "t", "", "b", "1"});
+    grid.addItem({"q", "t", "", "B", "2", "f", "beyond the last column"});
+    grid.addItem({"r", "t", "", "a", "3"});
+    grid.sort(3);
+    EXPECT_EQ(grid.clip(),
               "ReportFile\tReportTitle\tSubreport\tTable\tAlias\tSelectionFormula\n"
               "q\tt\t\tB\t2\tf\n"
               "r\tt\t\ta\t3\t\n"
@@ -182,9 +182,9 @@ TEST_F(ReportUtilities, CopyTextHasOneLineForEachReportAndOneCellForEachValue) {
     for (const auto& [text, copied] : cases) {
         QStringList cells(16, QStringLiteral("x"));
         cells[1] = cells[15] = text;
-        grid.AddItem(cells);
+        grid.addItem(cells);
     }
-    const QStringList lines = grid.Clip().split(u'\n');
+    const QStringList lines = grid.clip().split(u'\n');
     ASSERT_EQ(lines.size(), 1 + cases.size());
     for (qsizetype r = 0; r < cases.size(); ++r) {
         const QStringList cells = lines[r + 1].split(u'\t');

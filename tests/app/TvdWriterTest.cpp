@@ -165,7 +165,7 @@ TEST_F(TvdWriterTest, ASummaryOfAFieldWithoutDefinitionIsWrittenWithEmptyTexts) 
                    .replace(R"(<FieldObject kind="1" field="1:Orders.Region")",
                             R"(<FieldObject kind="1" field="3:Over")"));
     file.close();
-    EXPECT_TRUE(driver().ExtractReport(reportPath_, QStringLiteral("Sales.rpt")));
+    EXPECT_TRUE(driver().extractReport(reportPath_, QStringLiteral("Sales.rpt")));
     EXPECT_EQ(messages_, QStringList());
     const QString text = output();
     for (const char* line :
@@ -190,7 +190,7 @@ TEST_F(TvdWriterTest, TheDriverCountsAReportWithAFailedStepAsFailed) {
                      .replace(R"(<FieldObject kind="1" field="1:Orders.ID")",
                               R"(<FieldObject kind="1" field="3:A")"));
     report.close();
-    EXPECT_FALSE(driver().ExtractReport(reportPath_, QStringLiteral("Sales.rpt")));
+    EXPECT_FALSE(driver().extractReport(reportPath_, QStringLiteral("Sales.rpt")));
     const QString fault = QStringLiteral(
         "Unable to write the object 0 of section 1 of area 1 of Report: Sales.rpt (The summaries "
         "of this report refer to one another in a ring)");
@@ -248,7 +248,7 @@ TEST_F(TvdWriterTest, InitRefusesWhatItCannotOpen) {
 // Through the Extract driver: the writer is the program's own, and a writer that stops fails
 // the report with its file name.
 TEST_F(TvdWriterTest, TheDriverWritesAndReportsAWriterThatStops) {
-    EXPECT_TRUE(driver().ExtractReport(reportPath_, QStringLiteral("Sales.rpt")));
+    EXPECT_TRUE(driver().extractReport(reportPath_, QStringLiteral("Sales.rpt")));
     EXPECT_TRUE(output().startsWith(QStringLiteral("Report File: Sales.rpt\r\n")));
     EXPECT_TRUE(messages_.isEmpty());
 
@@ -257,7 +257,7 @@ TEST_F(TvdWriterTest, TheDriverWritesAndReportsAWriterThatStops) {
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write(QByteArray(kReport).replace("reportTitle", "reportFormatStyle=\"x\" reportTitle"));
     report.close();
-    EXPECT_FALSE(driver().ExtractReport(reportPath_, QStringLiteral("Sales.rpt")));
+    EXPECT_FALSE(driver().extractReport(reportPath_, QStringLiteral("Sales.rpt")));
     EXPECT_EQ(messages_,
               QStringList{QStringLiteral("Unable to open Report: Sales.rpt (Type mismatch: "
                                          "Report.reportFormatStyle = \"x\" (line 1))")});

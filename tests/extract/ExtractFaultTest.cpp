@@ -80,7 +80,7 @@ public:
         ExtractRun run(options_, reporter_);
         if (busyTimeoutMs_ > 0) run.databaseSession()->setBusyTimeout(busyTimeoutMs_);
         return ExtractDriver(run, writers_)
-            .ExtractReport(path("Sales.rpt"), QStringLiteral("Sales.rpt"));
+            .extractReport(path("Sales.rpt"), QStringLiteral("Sales.rpt"));
     }
 
     QTemporaryDir dir_;

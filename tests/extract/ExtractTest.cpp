@@ -162,7 +162,7 @@ protected:
 TEST_F(Extract, HandsTheLoadedModelToEachEnabledWriterInOrder) {
     outputs(1, 1, 1);
     const QString sales = report(QStringLiteral("Sales.rpt"));
-    EXPECT_TRUE(driver().ExtractReport(sales, QStringLiteral("Sales.rpt")));
+    EXPECT_TRUE(driver().extractReport(sales, QStringLiteral("Sales.rpt")));
     const QString title = QStringLiteral(" Orders by customer");
     EXPECT_EQ(script_.journal,
               (QStringList{
@@ -194,7 +194,7 @@ TEST_F(Extract, RunsOnlyTheWritersThatTheSettingsSwitchOn) {
     for (const Case& c : cases) {
         script_.journal.clear();
         outputs(c.text, c.word, c.database);
-        EXPECT_TRUE(driver().ExtractReport(sales, QStringLiteral("Sales.rpt")));
+        EXPECT_TRUE(driver().extractReport(sales, QStringLiteral("Sales.rpt")));
         EXPECT_EQ(calls(), c.calls) << c.text << c.word << c.database;
     }
     EXPECT_TRUE(messages_.isEmpty());
@@ -236,7 +236,7 @@ TEST_F(Extract, AFailingWriterEndsItsOwnOutputAloneAndSaysWhy) {
         messages_.clear();
         script_.failAt = QString::fromLatin1(c.failAt);
         script_.throwAt = QString::fromLatin1(c.throwAt);
-        EXPECT_FALSE(driver().ExtractReport(sales, QStringLiteral("Sales.rpt")));
+        EXPECT_FALSE(driver().extractReport(sales, QStringLiteral("Sales.rpt")));
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(messages_, QStringList{QString::fromLatin1(c.message)});
         // The database writer logged its steps before it failed; the cause follows them.
@@ -252,7 +252,7 @@ TEST_F(Extract, EveryFailedOutputOfAReportIsNamed) {
     script_.throwAt = QStringLiteral("db.writeReport");
     script_.failAt = QStringLiteral("text.init");
     EXPECT_FALSE(
-        driver().ExtractReport(report(QStringLiteral("Sales.rpt")), QStringLiteral("Sales.rpt")));
+        driver().extractReport(report(QStringLiteral("Sales.rpt")), QStringLiteral("Sales.rpt")));
     EXPECT_EQ(messages_, QStringList{"Unable to write the text file of Report: Sales.rpt (refused "
                                      "text.init)\nUnable to write the database rows of Report: "
                                      "Sales.rpt (the writer broke down)"});
@@ -270,7 +270,7 @@ TEST_F(Extract, EveryFailedOutputOfAReportIsNamed) {
         return std::make_unique<Silent>();
     };
     EXPECT_FALSE(
-        driver().ExtractReport(report(QStringLiteral("Sales.rpt")), QStringLiteral("Sales.rpt")));
+        driver().extractReport(report(QStringLiteral("Sales.rpt")), QStringLiteral("Sales.rpt")));
     EXPECT_EQ(messages_, QStringList{"Unable to write the text file of Report: Sales.rpt (no "
                                      "reason given)"});
 }
@@ -279,7 +279,7 @@ TEST_F(Extract, AReportThatCannotBeOpenedReachesNoWriterAndTheListGoesOn) {
     const QString real = testData(QStringLiteral("real-reports/real-01.rpt"));
     const QStringList list{path("gone/Gone.rpt"), real, report(QStringLiteral("Sales.rpt"))};
     QStringList results;
-    EXPECT_FALSE(driver().ExtractReportList(list, results));
+    EXPECT_FALSE(driver().extractReportList(list, results));
     // The runtime's reason follows each name: the system's for a missing file.
     EXPECT_EQ(messages_, (QStringList{"Unable to open Report: Gone.rpt (" + path("gone/Gone.rpt") +
                                           ": No such file or directory)",
@@ -369,7 +369,7 @@ TEST_F(Extract, ResultListNamesTheOutputsOfEveryReportOnceAtTheEnd) {
         outputs(c.text, c.word, c.database);
         options_.DocPath = c.sameFolders ? path("text/") : path("word/");
         QStringList results = expand(c.before);
-        driver().ExtractReportList(c.reports,
+        driver().extractReportList(c.reports,
                                    results);  // the reports do not exist: names come all the same
         EXPECT_EQ(results, expand(c.after)) << c.name;
     }
@@ -382,11 +382,11 @@ TEST_F(Extract, ProgressTextsOnlyWhereAWindowShowsThem) {
     {
         StandardErrorReporter commandLine;  // a command-line run: no window
         ExtractRun run(options_, commandLine);
-        ExtractDriver(run, writers_).ExtractReportList(list, results);
+        ExtractDriver(run, writers_).extractReportList(list, results);
     }
     EXPECT_TRUE(statuses_.isEmpty());
 
-    driver().ExtractReportList(list, results);
+    driver().extractReportList(list, results);
     EXPECT_EQ(statuses_, (QStringList{
                              "Sales.rpt - Mining",
                              "Sales.rpt - Initializing",
@@ -400,11 +400,11 @@ TEST_F(Extract, RunLogHoldsTheLinesOfTheLastReportOnly) {
     outputs(0, 0, 1);
     const QString sales = report(QStringLiteral("Sales.rpt"));
     const QString layout = report(QStringLiteral("Layout.rpt"), "layout.xml");
-    ASSERT_TRUE(driver().ExtractReport(sales, QStringLiteral("Sales.rpt")));
+    ASSERT_TRUE(driver().extractReport(sales, QStringLiteral("Sales.rpt")));
     // Closed after the report: its lines are in the file.
     EXPECT_EQ(runLog(), QStringLiteral("Sales.rpt - tables\nSales.rpt - objects\n"));
     QStringList results;
-    ASSERT_TRUE(driver().ExtractReportList({sales, layout}, results));
+    ASSERT_TRUE(driver().extractReportList({sales, layout}, results));
     EXPECT_EQ(runLog(), QStringLiteral("Layout.rpt - tables\nLayout.rpt - objects\n"));
 }
 
@@ -415,7 +415,7 @@ TEST_F(Extract, RunLogThatCannotBeCreatedFailsTheReport) {
     ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
     options_.DBPath = path("blocked/db/");
     EXPECT_FALSE(
-        driver().ExtractReport(report(QStringLiteral("Sales.rpt")), QStringLiteral("Sales.rpt")));
+        driver().extractReport(report(QStringLiteral("Sales.rpt")), QStringLiteral("Sales.rpt")));
     EXPECT_EQ(messages_, QStringList{"Unable to write the database rows of Report: Sales.rpt "
                                      "(Unable to create the folder " +
                                      path("blocked/db/") + ": Not a directory)"});

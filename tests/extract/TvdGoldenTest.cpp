@@ -122,7 +122,7 @@ TEST_P(TvdGolden, WritesTheExpectedFile) {
     loadSettings(name);
     const QString report = reportFile(name, caseSettings);
 
-    ASSERT_TRUE(driver().ExtractReport(report, name + QStringLiteral(".rpt")))
+    ASSERT_TRUE(driver().extractReport(report, name + QStringLiteral(".rpt")))
         << messages_.join(u'\n').toStdString();
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
 

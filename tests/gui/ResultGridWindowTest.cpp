@@ -24,8 +24,8 @@ namespace {
 
 TEST(ResultWindows, ShowTheResultSortOnADoubleClickAndCopyTheWholeGrid) {
     ResultGrid result(CrossReferenceColumns());
-    result.AddItem({"p", "t", "", "b", "x"});
-    result.AddItem({"q", "t", "", "B", "y"});
+    result.addItem({"p", "t", "", "b", "x"});
+    result.addItem({"q", "t", "", "B", "y"});
     ResultGridWindow window(ResultGridWindow::CrossReference);
     window.setResult(result);
     window.show();
@@ -51,7 +51,7 @@ TEST(ResultWindows, ShowTheResultSortOnADoubleClickAndCopyTheWholeGrid) {
 
 TEST(ResultWindows, SurveyWindowHasItsOwnGridWithCentredCounts) {
     ResultGrid result(SiteSurveyColumns());
-    result.AddItem({"a.rpt"});
+    result.addItem({"a.rpt"});
     ResultGridWindow window(ResultGridWindow::SiteSurvey);
     window.setResult(result);
     auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdSurvey"));
@@ -64,7 +64,7 @@ TEST(ResultWindows, SurveyWindowHasItsOwnGridWithCentredCounts) {
 TEST(ResultWindows, ColumnsWidenToShowWholeValuesAndCaptions) {
     ResultGrid result(SiteSurveyColumns());
     const QString path = QStringLiteral("/srv/reports/finance/quarterly/2026/closing-summary.rpt");
-    result.AddItem({path, "t"});
+    result.addItem({path, "t"});
     ResultGridWindow window(ResultGridWindow::SiteSurvey);
     window.setResult(result);
     auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdSurvey"));
@@ -104,7 +104,7 @@ TEST(ResultWindows, ColumnsGrowWithEachReportsRowsAloneAndFitEveryRow) {
     ResultGrid sofar(CrossReferenceColumns());
     const int reports = 300;
     for (int i = 0; i < reports; ++i) {
-        sofar.AddItem({i == 3 ? wide : QStringLiteral("r%1.rpt").arg(i), "t", "",
+        sofar.addItem({i == 3 ? wide : QStringLiteral("r%1.rpt").arg(i), "t", "",
                        QStringLiteral("T%1").arg(i), "a", i == 150 ? formula : QString()});
         window.showProgress(sofar);
     }
@@ -125,7 +125,7 @@ TEST(ResultWindows, ColumnsGrowWithEachReportsRowsAloneAndFitEveryRow) {
     }
 
     ResultGrid next(CrossReferenceColumns());
-    next.AddItem({"a.rpt", "t", "", "T", "a", ""});
+    next.addItem({"a.rpt", "t", "", "T", "a", ""});
     window.showProgress(next);
     for (int c = 0; c < grid->columnCount(); ++c)
         EXPECT_EQ(grid->columnWidth(c), std::max(CrossReferenceColumns()[c].width / 15,

@@ -382,7 +382,7 @@ TEST_F(UtilityWindow, OnlyMoreThanOneRowOfEarlierResultsIsWorthAQuestion) {
     for (const auto& [earlier, asks] : cases) {
         SCOPED_TRACE(earlier);
         ResultGrid grid(CrossReferenceColumns());
-        for (qsizetype i = 0; i < earlier; ++i) grid.AddItem({QStringLiteral("row %1").arg(i)});
+        for (qsizetype i = 0; i < earlier; ++i) grid.addItem({QStringLiteral("row %1").arg(i)});
         window->gridWindow(UtilitiesWindow::CrossReference).setResult(grid);
         questions.clear();
         run(UtilitiesWindow::CrossReference);

@@ -8,6 +8,7 @@
 #include "FaultyRuntime.h"
 #include "TestSupport.h"
 #include "Watchdog.h"
+#include "BoundedXmlReader.h"
 #include "XmlLimits.h"
 #include "tvArea.h"
 #include "tvExportObject.h"

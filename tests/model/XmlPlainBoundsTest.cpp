@@ -42,7 +42,9 @@ TEST(XmlPlainBounds, AnswersAsTheReaderOnEveryCostlyShape) {
             SCOPED_TRACE(shape.what);
             const QByteArray xml =
                 declaration + shape.prolog + "<root xmlns=\"urn:r\">" + shape.body + "</root>";
-            const bool plain = shape.prolog.isEmpty() && shape.refusal == nullptr;
+            // Comments, sections and instructions are the reader's to walk.
+            const bool plain = shape.prolog.isEmpty() && shape.refusal == nullptr &&
+                               !shape.body.contains("<!") && !shape.body.contains("<?");
             expectSameAnswer(xml, plain);
         }
     }
