@@ -2,7 +2,8 @@
 # Installs the Debian packages that one of the project's jobs needs; packages already present
 # are skipped. Usage: bootstrap.sh [demo|test|bench]
 #   demo   the build tools and libraries, and the fonts of the documents' layout pictures
-#   test   all of that, and the test tools: GoogleTest, the PDF text reader, LibreOffice
+#   test   all of that, and the test tools: GoogleTest, the PDF text reader, LibreOffice,
+#          clang-format
 #   bench  all of that, and Google Benchmark
 set -euo pipefail
 job=${1:-test}
@@ -19,6 +20,8 @@ case $job in
   test|bench)
     # The tests read the text of the demo documents' PDF and open them in LibreOffice.
     packages+=(libgtest-dev libgmock-dev poppler-utils)
+    # The check that the sources follow .clang-format, with Debian 12's version of the tool.
+    packages+=(clang-format-14)
     # Its smallest Writer serves; a LibreOffice already installed is kept (the two kinds do not
     # go side by side).
     if ! command -v soffice >/dev/null; then

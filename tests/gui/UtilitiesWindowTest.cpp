@@ -51,12 +51,6 @@
 #include "StatusWindow.h"
 #include "UtilitiesWindow.h"
 
-// Hands a key to the shortcuts as the keyboard does; true when a shortcut took it.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(),
-                                               bool autorep = false, ushort count = 1);
-
 using namespace tav::core;
 using namespace tav::doctext;
 using namespace tav::utilities;
@@ -793,22 +787,6 @@ TEST_F(UtilityWindow, OnePressOfTheMenuKeyOpensTheResultOnce) {
         }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
-}
-
-// Presses Alt and `key` where the focus is, as the keyboard does: the shortcuts first, then the
-// focused control; the click that a button shows is over before it returns.
-void pressAltKey(Qt::Key key) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    const QString text(QChar(key).toLower());
-    if (!qt_sendShortcutOverrideEvent(focus, 0, key, Qt::AltModifier, text)) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::AltModifier, text);
-        QApplication::sendEvent(focus, &event);
-    }
-    for (int k = 0; k < 40; ++k) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
 }
 
 // The window that a utility's access key opens takes the focus, whichever utility it is, and its
