@@ -24,12 +24,15 @@ file_url() {
 
 # LibreOffice, headless, with a profile in the work folder (other runs may go side by side) and,
 # run as root, a cache of the shared extensions there in place of the system's
-# (/var/spool/libreoffice). Its output is dropped; with `office_timeout` set, it is stopped after
-# that many seconds.
+# (/var/spool/libreoffice); its temporary files go there too, whatever TMPDIR says (a relative
+# one stops it). Its output is dropped; with `office_timeout` set, it is stopped after that many
+# seconds.
 office_own() {
   local limit=()
   if [ -n "${office_timeout:-}" ]; then limit=(timeout "$office_timeout"); fi
-  "${limit[@]}" soffice -env:UserInstallation="$(file_url "$work/profile")" \
+  mkdir -p "$work/office-tmp"
+  TMPDIR="$work/office-tmp" "${limit[@]}" soffice \
+    -env:UserInstallation="$(file_url "$work/profile")" \
     -env:UNO_SHARED_PACKAGES_CACHE="$(file_url "$work/shared-packages")" --headless "$@" \
     >/dev/null 2>&1
 }
