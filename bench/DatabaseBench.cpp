@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,17 +67,9 @@ std::unique_ptr<tvReport> load(const QString& path) {
 }
 
 // A database folder of its own, where the run log goes too. The program runs with an application
-// object, which lets the writer keep its connection from one report to the next.
+// object (BenchMain.cpp), which lets the writer keep its connection from one report to the next.
 struct DatabaseFolder {
-    DatabaseFolder() {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tavbench";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication application(argc, argv);
-        }
-        database = DatabaseCreator::DatabasePath(dir.path() + u'/');
-    }
+    DatabaseFolder() { database = DatabaseCreator::DatabasePath(dir.path() + u'/'); }
     // The run log is written by every kind of Extract alike; it is closed when the folder goes.
     ~DatabaseFolder() { log.close(); }
     bool write(tvReport& report) {

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPushButton>
 
 #include "DesignDocument.h"
@@ -108,17 +107,6 @@ BENCHMARK(BM_CompareGenerated)
 
 namespace {
 
-// The windows need an application; without a display they are drawn off screen.
-void needApplication() {
-    static int argc = 1;
-    static char name[] = "tavbench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
-
 // A shown difference window holding a generated pair of `items` formulas and objects.
 struct GeneratedWindow {
     explicit GeneratedWindow(const benchmark::State& state) {
@@ -139,7 +127,6 @@ struct GeneratedWindow {
 // The difference window for a generated pair, from the analysis to the painted grids: it is to
 // take at most three times the analysis alone (BM_CompareGenerated of the same arguments).
 static void BM_DiffWindowFill(benchmark::State& state) {
-    needApplication();
     GeneratedWindow generated(state);
     tav::gui::ReportDiffWindow& window = generated.window;
     for (auto _ : state) {
@@ -156,7 +143,6 @@ BENCHMARK(BM_DiffWindowFill)
 // Show Changes and Show All Lines by turns, each analysing again and painting the grids: each is
 // to take at most three times the analysis alone.
 static void BM_DiffWindowSwitch(benchmark::State& state) {
-    needApplication();
     GeneratedWindow generated(state);
     tav::gui::ReportDiffWindow& window = generated.window;
     auto* showChanges = window.findChild<QPushButton*>(QStringLiteral("cmdShowChanges"));

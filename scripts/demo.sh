@@ -5,6 +5,13 @@
 # folder of the settings (out/ and BUILD/demo-config unless given; absolute paths)
 set -euo pipefail
 build=${1:-build}
+# A home, cache and runtime folder of the run's own, removed afterwards: the program and the
+# libraries it uses (fonts, Qt's runtime folder) leave nothing in the user's home folder or /tmp.
+# Made where the caller's TMPDIR says (a relative one from the caller's folder), by its absolute
+# path.
+private=$(mktemp -d)
+private=$(cd "$private" && pwd -P)
+trap 'rm -rf "$private"' EXIT
 cd "$(dirname "$0")/.."
 root=$PWD
 case $build in /*) ;; *) build="$root/$build" ;; esac
@@ -26,10 +33,6 @@ shopt -s nullglob nocaseglob
 reports=(samples/reports/*.rpt)
 shopt -u nullglob nocaseglob
 echo "demo: Extract over samples/reports/ (${#reports[@]} report files)"
-# A home, cache and runtime folder of the run's own, removed afterwards: the program and the
-# libraries it uses (fonts, Qt's runtime folder) leave nothing in the user's home folder or /tmp.
-private=$(mktemp -d)
-trap 'rm -rf "$private"' EXIT
 mkdir -p "$private/cache" "$private/runtime"
 chmod 700 "$private/runtime"
 status=0

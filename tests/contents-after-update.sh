@@ -16,19 +16,15 @@ program=$1
 source=$2
 command -v soffice >/dev/null || { echo "soffice is missing: scripts/bootstrap.sh installs it" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/office-run.sh"
+make_work_folder
 mkdir -p "$work/bin/Templates" "$work/docs"
 # A program folder of this run's own, with the shipped templates and the house ones.
 cp "$program" "$work/bin/tavdesk4"
 cp "$source/resources/Templates/"* "$source/tests/data/templates/contents/"*.dotx "$work/bin/Templates/"
-# A LibreOffice profile of this run's own (and, run as root, a cache of the shared extensions in
-# place of the system's, /var/spool/libreoffice).
-office() {
-  timeout 600 soffice -env:UserInstallation="file://$work/profile" \
-    -env:UNO_SHARED_PACKAGES_CACHE="file://$work/shared-packages" --headless "$@" >/dev/null 2>&1 ||
-    true
-}
+# A LibreOffice profile of this run's own (office-run.sh); a run that hangs is stopped.
+office_timeout=600
+office() { office_own "$@" || true; }
 # Templates as LibreOffice saves them itself: the one with a contents of its own and the one
 # with lists of figures and tables, saved again.
 office --convert-to 'dotx:MS Word 2007 XML Template' --outdir "$work/office" \

@@ -12,8 +12,8 @@ for tool in soffice pdftotext; do
     { echo "$tool is missing: scripts/bootstrap.sh installs it" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/office-run.sh"
+make_work_folder
 out="$work/out"
 mkdir -p "$work/pdf" "$work/text"
 # The demo itself, into folders of this run's own.
@@ -28,11 +28,8 @@ if [ ${#documents[@]} -ne ${#reports[@]} ] || [ ${#documents[@]} -eq 0 ]; then
   exit 1
 fi
 
-# A LibreOffice profile of this run's own: other runs may go side by side. Run as root, it would
-# otherwise refresh the system's cache of shared extensions (/var/spool/libreoffice).
-office() {
-  soffice -env:UserInstallation="file://$work/profile" -env:UNO_SHARED_PACKAGES_CACHE="file://$work/shared-packages" --headless "$@" >/dev/null 2>&1
-}
+# A LibreOffice profile of this run's own (office-run.sh).
+office() { office_own "$@"; }
 office --convert-to pdf --outdir "$work/pdf" "${documents[@]}"
 # The text the document holds, as LibreOffice reads it: headings and contents entries alike.
 office --convert-to "txt:Text (encoded):UTF8" --outdir "$work/text" "${documents[@]}"

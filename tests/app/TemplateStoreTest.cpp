@@ -594,7 +594,8 @@ TEST_F(TemplateStoreTest, ATemplateFileIsInUseOnlyUnderTheTemplatesFolder) {
 }
 
 TEST_F(TemplateStoreTest, WithoutATemplatesFolderTheFileIsLookedForInTheWorkingFolder) {
-    QDir(dir_.path()).rmpath(QStringLiteral("Templates"));
+    // The fixture's own Templates folder, and nothing above it.
+    ASSERT_TRUE(QDir(dir_.path()).rmdir(QStringLiteral("Templates")));
     QTemporaryDir working;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(working.path()));

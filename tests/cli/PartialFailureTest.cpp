@@ -668,7 +668,7 @@ class PartialFailure : public testing::TestWithParam<Row> {};
 TEST_P(PartialFailure, EndsAsItsRowSays) {
     const Row& row = GetParam();
     if (row.runAs == RunAs::OrdinaryUser && ::geteuid() == 0 && !userNamespacesWork())
-        FAIL() << "no user namespace can be made here to run as an ordinary user";
+        GTEST_SKIP() << "no user namespace can be made here to run as an ordinary user";
     const Workspace workspace(row.outputs);
     if (row.setUp) row.setUp(workspace);
     if (HasFatalFailure()) return;

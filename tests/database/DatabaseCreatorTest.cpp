@@ -585,14 +585,31 @@ TEST_F(DatabaseCreatorTest, SavedQueriesFindFieldsWhateverTheCaseOfTheirReferenc
     }
 }
 
+// The file's count of changes to its schema (PRAGMA schema_version): each query made anew adds to
+// it.
+int schemaChanges(const QString& path) {
+    DatabaseConnection db(path);
+    QSqlQuery row = db.exec(QStringLiteral("PRAGMA schema_version"));
+    return row.next() ? row.value(0).toInt() : -1;
+}
+
 // Writers opening a file whose queries an earlier build made, all at once: one makes them anew
-// under the write lock, the others wait and find them current; none fails.
+// under the write lock, the others wait and find them current; none fails. The queries are made
+// anew once: the file's schema changes as much as one writer alone changes a file alike.
 TEST_F(DatabaseCreatorTest, WritersOpeningAtOnceBringTheQueriesUpToDateOnce) {
-    ASSERT_TRUE(CreateDatabase(path(), progress));
-    {
-        DatabaseConnection db(path());
+    const QString alone = DatabaseCreator::DatabasePath(dir.path() + QStringLiteral("/alone/"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("alone")));
+    for (const QString& file : {path(), alone}) {
+        ASSERT_TRUE(CreateDatabase(file, progress));
+        DatabaseConnection db(file);
         putEarlierQueries(db);
     }
+    const int aloneBefore = schemaChanges(alone);
+    ASSERT_TRUE(OpenAndUpgradeDatabase(alone, progress));
+    const int oneRemake = schemaChanges(alone) - aloneBefore;
+    ASSERT_GT(oneRemake, 0);
+
+    const int before = schemaChanges(path());
     constexpr int kWriters = 4;
     std::array<bool, kWriters> opened{};
     std::array<QStringList, kWriters> told;
@@ -609,6 +626,7 @@ TEST_F(DatabaseCreatorTest, WritersOpeningAtOnceBringTheQueriesUpToDateOnce) {
         EXPECT_TRUE(opened[i]) << told[i].join(u'\n').toStdString();
         EXPECT_TRUE(told[i].isEmpty()) << told[i].join(u'\n').toStdString();
     }
+    EXPECT_EQ(schemaChanges(path()) - before, oneRemake);
     QStringList expected;
     for (const ViewDef& view : schemaViews()) expected << QLatin1String(view.sql);
     QStringList live = viewNames(path(), "sql");

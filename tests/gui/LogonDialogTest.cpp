@@ -88,14 +88,3 @@ TEST(LogonDialog, CancelClosesIt) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Offscreen, on the screen that the environment describes where it names one; on the
-    // display that tests/framed-windows.sh started for the tests of framed windows.
-    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")) &&
-        !qEnvironmentVariableIsSet("TAV_FRAMED_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -41,12 +41,6 @@
 #include "SummaryRing.h"
 #include "UtilitiesWindow.h"
 
-// Hands a key to the shortcuts as the keyboard does; true when a shortcut took it.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(),
-                                               bool autorep = false, ushort count = 1);
-
 using namespace tav::core;
 using namespace tav::utilities;
 using namespace tav::gui;
@@ -617,20 +611,11 @@ TEST_F(ReportDiffFromUtilities, AccessKeysWorkInTheWindowThatHasTheFocus) {
     ReportDiffWindow& diff = window.diffWindow();
     window.activateWindow();
     QApplication::processEvents();
-    // As the keyboard delivers it: the shortcuts first, then the key to the focus.
+    // Alt and the key pressed with the focus in `focus`.
     auto press = [](QWidget* focus, Qt::Key key) {
         focus->setFocus();
         QApplication::processEvents();
-        const QString text(QChar(key).toLower());
-        if (!qt_sendShortcutOverrideEvent(focus, 0, key, Qt::AltModifier, text)) {
-            QKeyEvent event(QEvent::KeyPress, key, Qt::AltModifier, text);
-            QApplication::sendEvent(QApplication::focusWidget(), &event);
-        }
-        // The click is shown before it is made.
-        for (int k = 0; k < 40; ++k) {
-            QApplication::processEvents();
-            QThread::msleep(10);
-        }
+        pressAltKey(key);
     };
     auto* combined = named<QTableView>(diff, "grdDiff");
     press(named<QTableView>(diff, "grd1"), Qt::Key_C);

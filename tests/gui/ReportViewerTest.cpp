@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "DatabaseConnection.h"
 #include "DatabaseCreator.h"
@@ -386,8 +388,34 @@ TEST_F(ReportViewerTest, ColumnsAreNamedAndMetricsCountAsTheSurveyDoes) {
     EXPECT_FALSE(document.toPlainText().contains(QLatin1String(TAV_SAMPLES)));
 }
 
+// The characters that the viewer's document lays out while `open` runs: each text put in, and its
+// whole text again each time its width changes (a change of the window's size or of the room its
+// scroll bar takes).
+qint64 charactersLaidOut(ReportViewerWindow& viewer, const std::function<void()>& open) {
+    QTextDocument* document = control<QTextBrowser>(viewer, "viewer")->document();
+    qint64 characters = 0;
+    qreal width = document->pageSize().width();
+    const QMetaObject::Connection put =
+        QObject::connect(document, &QTextDocument::contentsChange,
+                         [&](int, int, int added) { characters += added; });
+    const QMetaObject::Connection laidOut =
+        QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, [&] {
+            if (document->pageSize().width() == width) return;
+            width = document->pageSize().width();
+            characters += document->characterCount();
+        });
+    open();
+    QObject::disconnect(put);
+    QObject::disconnect(laidOut);
+    return characters;
+}
+
 // A report opened while another is shown costs what it costs opened first, however often, and
-// looks as it does then: the same definition twice, another one, and the first a third time.
+// looks as it does then: the same definition twice, another one, and the first a third time, in a
+// window the user made larger meanwhile. The cost is counted in characters laid out: a first open
+// lays its text out once (not again when the scroll bar takes its room), and an open over another
+// within a tenth of that (the report shown before is let go, not laid out again for the window's
+// size).
 TEST_F(ReportViewerTest, AReportOpenedOverAnotherCostsWhatAFirstOpenDoes) {
     // Grouped as the cross references are, a group of five rows each.
     ViewerReport large{
@@ -401,12 +429,15 @@ TEST_F(ReportViewerTest, AReportOpenedOverAnotherCostsWhatAFirstOpenDoes) {
                                   QStringLiteral("Table %1").arg(row),
                                   QStringLiteral("C:\\Data\\db%1.mdb").arg(row)};
     const ViewerReport small = ranDefinition(definition("TVReportMetrics.rpt"), database());
-    const auto shownAsHtml = [](ReportViewerWindow& viewer) {
-        return control<QTextBrowser>(viewer, "viewer")->document()->toHtml();
+    const auto shown = [](ReportViewerWindow& viewer) {
+        return control<QTextBrowser>(viewer, "viewer")->document();
     };
     ReportViewerWindow first;
-    first.showReport(large);
-    const QString firstLook = shownAsHtml(first);
+    const qint64 firstCost = charactersLaidOut(first, [&] { first.showReport(large); });
+    const QString firstLook = shown(first)->toHtml();
+    const qint64 text = shown(first)->characterCount();
+    EXPECT_GT(firstCost, 0);
+    EXPECT_LE(firstCost, text + text / 10);
     ReportViewerWindow viewer;
     viewer.showReport(small);
     QStringList looks;
@@ -414,8 +445,15 @@ TEST_F(ReportViewerTest, AReportOpenedOverAnotherCostsWhatAFirstOpenDoes) {
         const Watchdog watchdog("reports opened over others", std::chrono::seconds(60));
         for (const ViewerReport* report :
              std::initializer_list<const ViewerReport*>{&large, &large, &small, &large}) {
-            viewer.showReport(*report);
-            looks << shownAsHtml(viewer);
+            if (looks.size() == 1) {
+                viewer.resize(viewer.size() + QSize(300, 200));
+                QApplication::processEvents();
+            }
+            const qint64 cost = charactersLaidOut(viewer, [&] { viewer.showReport(*report); });
+            if (report == &large) {
+                EXPECT_LE(cost, firstCost + firstCost / 10) << "open " << looks.size() + 1;
+            }
+            looks << shown(viewer)->toHtml();
         }
     }
     EXPECT_EQ(looks[0], firstLook);

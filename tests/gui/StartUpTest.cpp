@@ -115,6 +115,26 @@ QByteArray folderWithMode(const QTemporaryDir& dir, const char* name, mode_t mod
     return path;
 }
 
+// Whether the account and group 65534 (nobody) exist in this process's user namespace: one made
+// for root alone, as a container's may be, holds no other account, and nothing can be given to
+// one there.
+bool nobodyExistsHere() {
+    for (const char* map : {"/proc/self/uid_map", "/proc/self/gid_map"}) {
+        QFile file{QString::fromLatin1(map)};
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        bool found = false;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() != 3) continue;
+            const qulonglong first = fields[0].toULongLong();
+            const qulonglong count = fields[2].toULongLong();
+            if (first <= 65534 && 65534 - first < count) found = true;
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
 QString abstractTestName() {
     return QStringLiteral("TavrinTest-%1").arg(QCoreApplication::applicationPid());
 }
@@ -382,6 +402,7 @@ TEST(SingleInstance, AnInstanceOfAnotherAccountIsPassedBy) {
 // still refused. Making that account's process needs root.
 TEST(SingleInstance, ANameTakenByAnotherAccountKeepsNoOneFromStarting) {
     if (!inNetworkOfItsOwn()) GTEST_SKIP() << kNoNetworkOfItsOwn;
+    if (!nobodyExistsHere()) GTEST_SKIP() << "no other account exists in this user namespace";
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);

@@ -51,12 +51,6 @@
 #include "StatusWindow.h"
 #include "UtilitiesWindow.h"
 
-// Hands a key to the shortcuts as the keyboard does; true when a shortcut took it.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(),
-                                               bool autorep = false, ushort count = 1);
-
 using namespace tav::core;
 using namespace tav::doctext;
 using namespace tav::utilities;
@@ -799,27 +793,6 @@ TEST_F(UtilityWindow, OnePressOfTheMenuKeyOpensTheResultOnce) {
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
-
-// Presses `key` with `modifiers` where the focus is, as the keyboard does: the shortcuts first,
-// then the focused control; the click that a button shows is over before it returns.
-void pressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    const QString text =
-        modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(QChar(key).toLower());
-    if (!qt_sendShortcutOverrideEvent(focus, 0, key, modifiers, text)) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(focus, &event);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QApplication::sendEvent(focus, &release);
-    }
-    for (int k = 0; k < 40; ++k) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
-
-void pressAltKey(Qt::Key key) { pressKeys(key, Qt::AltModifier); }
 
 // Ctrl+W closes the result window the keyboard is in and hands the keyboard to the result window
 // used before it, where Ctrl+W, Ctrl+Tab and Ctrl+F6 still act; the last one closed hands it to

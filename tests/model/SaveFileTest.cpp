@@ -96,18 +96,22 @@ TEST(SaveFile, ALinkAtTheTargetIsReplacedAndItsFileIsUntouched) {
 }
 
 // A new file gets what the umask lets through of 0666, not a private temporary file's 0600; an
-// earlier file keeps the mode its user gave it.
+// earlier file keeps the mode its user gave it. The program reads its umask once a process: the
+// saves run in a process of their own (save_loop, started with the umask), whatever saves this
+// process made before.
 TEST(SaveFile, ANewFileHasACreatedFilesModeAndAnEarlierFileKeepsItsOwn) {
-    const mode_t mask = ::umask(027);
     QTemporaryDir dir;
-    const QString created = dir.filePath(QStringLiteral("new.tvd"));
-    const QString earlier = dir.filePath(QStringLiteral("old.tvd"));
+    const QString created = dir.filePath(QStringLiteral("tvLog.txt"));
+    const QString earlier = dir.filePath(QStringLiteral("list.tvd"));
     writeFile(earlier, "old");
     ASSERT_TRUE(
         QFile::setPermissions(earlier, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-    EXPECT_TRUE(rt::saveWhole(created, "new", nullptr));
-    EXPECT_TRUE(rt::saveWhole(earlier, "new", nullptr));
+    QProcess run;
+    const mode_t mask = ::umask(027);
+    run.start(QStringLiteral(SAVE_LOOP), {dir.path(), QStringLiteral("1")});
     ::umask(mask);
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_EQ(modeOf(created), 0640u);
     EXPECT_EQ(modeOf(earlier), 0604u);
 }
@@ -377,7 +381,11 @@ TEST(SaveFile, ALeftoverIsRemovedInAFolderReadEarlierInTheRun) {
     for (const auto& c : cases) {
         for (const bool anotherSaveBetween : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (anotherSaveBetween ? ", another save between" : ""));
-            QTemporaryDir dir;
+            // The folder saved into, in a folder of the test's own where a file is made to be
+            // moved in.
+            QTemporaryDir root;
+            ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("out")));
+            const QDir dir(root.filePath(QStringLiteral("out")));
             const QString leftover = dir.filePath(QString::fromLatin1(c.leftover));
             for (const QString& name : lookAlikes) writeFile(dir.filePath(name), "keep");
             const int held = c.before ? c.before(dir.path(), leftover) : -1;

@@ -8,9 +8,17 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 
 #include "GuiSeams.h"
+
+// Hands a key to the shortcuts as the keyboard does; true when a shortcut took it. Qt's own,
+// declared in none of its public headers.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
 
 // Keeps the program's GUI seams as they are when it is made, and puts them back when it goes:
 // a test answers the seams meanwhile.
@@ -68,6 +76,29 @@ inline void pressKey(QWidget* widget, Qt::Key key) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
+
+// The user presses `key` with `modifiers` where the focus is, as the keyboard delivers it: the
+// shortcuts first, then the focused control; the click that a button shows is over before it
+// returns.
+inline void pressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const QString text =
+        modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(QChar(key).toLower());
+    if (!qt_sendShortcutOverrideEvent(focus, 0, key, modifiers, text)) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(focus, &event);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(focus, &release);
+    }
+    for (int k = 0; k < 40; ++k) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+// The user presses Alt and `key` where the focus is.
+inline void pressAltKey(Qt::Key key) { pressKeys(key, Qt::AltModifier); }
 
 // The user types `text` where `widget` leaves it, a key at a time.
 inline void typeText(QWidget* widget, const QString& text) {

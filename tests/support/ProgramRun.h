@@ -1,6 +1,5 @@
 #pragma once
 
-#include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+
+#include "FolderTree.h"
 
 // What one run of the program left: its exit status and what it wrote.
 struct Outcome {
@@ -74,20 +75,8 @@ inline Outcome runWithoutDisplay(const QString& program, const QStringList& argu
     return result;
 }
 
-// Removes the folder a test ran the program in, by the names' bytes: Qt can neither list nor
-// remove a name that is not valid text, and a run's folder leaves nothing behind. Each folder
-// below it is made searchable and writable again first, whatever the test took from it.
+// Removes the folder a test ran the program in, by the names' bytes (FolderTree.h): Qt can
+// neither list nor remove a name that is not valid text, and a run's folder leaves nothing behind.
 inline void removeRunFolder(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    ::nftw(
-        name.constData(),
-        [](const char* entry, const struct stat* info, int, FTW*) {
-            if (S_ISDIR(info->st_mode)) ::chmod(entry, 0700);
-            return 0;
-        },
-        16, FTW_PHYS);
-    ::nftw(
-        name.constData(),
-        [](const char* entry, const struct stat*, int, FTW*) { return ::remove(entry); }, 16,
-        FTW_DEPTH | FTW_PHYS);
+    removeFolderTree(QFile::encodeName(folder).constData());
 }
