@@ -33,9 +33,9 @@ QByteArray namespaceDesign(int objects) {
 // Loading a design full of namespace declarations as a user meets it, at two sizes four times
 // apart: CPU time (user and system) of an Extract with every output off over a folder holding
 // the design, less that of one over an empty folder; medians of interleaved rounds, against a
-// plain design of as many bytes as the larger. The cost is to grow with the size alone ("growth": the cost
-// per object at the larger size over that at the smaller, about 1) and to stay within 3 times
-// the plain design's ("namespaces/plain" at the larger size).
+// plain design of as many bytes as the larger. The cost is to grow with the size alone ("growth":
+// the cost per object at the larger size over that at the smaller, about 1) and to stay within 3
+// times the plain design's ("namespaces/plain" at the larger size).
 static void BM_NamespaceDesignLoadGrowsWithItsSize(benchmark::State& state) {
     const int kSmall = 1000;  // about 2.7 MB
     const int kLarge = 4 * kSmall;
@@ -68,7 +68,8 @@ static void BM_NamespaceDesignLoadGrowsWithItsSize(benchmark::State& state) {
     runs.run(program, {"-E", QFile::encodeName(folders[0].path)});  // writes the settings
     for (auto _ : state) {
         for (Folder& folder : folders) {
-            const ProgramRuns::Cost cost = runs.run(program, {"-E", QFile::encodeName(folder.path)});
+            const ProgramRuns::Cost cost =
+                runs.run(program, {"-E", QFile::encodeName(folder.path)});
             if (!ranWell(state, {cost})) return;
             folder.cpu.push_back(cost.cpu);
         }

@@ -26,8 +26,7 @@ struct ReportFolder {
     // Reads `folder` (its path ends in a separator, or is given one). `yield` is called after
     // every file and before every subfolder, so that a window goes on while a tree is walked.
     static ReportFolder read(const QString& folder, Subfolders subfolders, Hidden hidden,
-                             const std::function<void()>& yield = {},
-                             const OpenFolder& open = {});
+                             const std::function<void()>& yield = {}, const OpenFolder& open = {});
 
     // True when every folder was read.
     bool readWhole() const { return error.isEmpty(); }

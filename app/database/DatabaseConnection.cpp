@@ -103,9 +103,9 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
     db_.setDatabaseName(path);
     // Another process may hold the file for the length of one report. A file made read-only is
     // only read, whoever runs the program, as every other file it would write.
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_) +
-                          (rt::readOnlyCause(path) ? QStringLiteral(";QSQLITE_OPEN_READONLY")
-                                                   : QString()));
+    db_.setConnectOptions(
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_) +
+        (rt::readOnlyCause(path) ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     // A connection that does not come up is taken out of Qt's list at once: no destructor runs
     // for it, and a later connection may get its name.
     try {

@@ -877,12 +877,13 @@ void DatabaseWriter::fillReportObjects(qint32 areaId, qint32 sectionId,
         const qint32 objectId = nextFieldId();
         logStep(QStringLiteral("\t\t\tWriting Report Object: ") + object.objectName +
                 QStringLiteral(". kind = ") + QString::number(object.kind));
-        insert("ReportObjects", {{"Report_Id", reportId_},
-                                 {"Area_Id", areaId},
-                                 {"Section_Id", sectionId},
-                                 {"ReportObject_Id", objectId},
-                                 {"Kind", GetObjectKindText(object.kind)},
-                                 {"Name", leftWholeCharacters(object.objectName, kObjectNameLength)}});
+        insert("ReportObjects",
+               {{"Report_Id", reportId_},
+                {"Area_Id", areaId},
+                {"Section_Id", sectionId},
+                {"ReportObject_Id", objectId},
+                {"Kind", GetObjectKindText(object.kind)},
+                {"Name", leftWholeCharacters(object.objectName, kObjectNameLength)}});
         fillReportObjectDetails(objectId, object);
     }
 }

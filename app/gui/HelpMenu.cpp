@@ -6,13 +6,13 @@
 #include <QUrl>
 
 #include "AboutDialog.h"
-#include "UpdateNoticeDialog.h"
 #include "GuiSeams.h"
 #include "HelpWindow.h"
 #include "NamedWidgets.h"
 #include "ProgramSettings.h"
 #include "SettingsStore.h"
 #include "UpdateCheck.h"
+#include "UpdateNoticeDialog.h"
 
 namespace tav::gui {
 

@@ -397,10 +397,9 @@ bool UtilitiesWindow::expandReportList(QString* error) {
         if (extension == QLatin1String("RPT")) {
             expandedReports_ << entry;
         } else if (isFolderEntry(entry)) {
-            if (!expandWith(ReportFolder::read(entry, ReportFolder::Subfolders::Walked,
-                                               ReportFolder::Hidden::Taken,
-                                               [] { QCoreApplication::processEvents(); },
-                                               openFolder_)))
+            if (!expandWith(ReportFolder::read(
+                    entry, ReportFolder::Subfolders::Walked, ReportFolder::Hidden::Taken,
+                    [] { QCoreApplication::processEvents(); }, openFolder_)))
                 return false;
         } else if (extension == QLatin1String("RML")) {
             if (!expandWith(ReportListFile::read(entry, openList_))) return false;

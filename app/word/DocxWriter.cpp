@@ -297,8 +297,8 @@ void DocxWriter::writeLayoutPicture(const tvReport& mainReport, qsizetype index)
     // The picture keeps its page with the two headings above it and the break below.
     const tvdocx::PageSetup& page = wordDocument_->page;
     sink_->paragraph().picture(tvdocx::pngOf(pictures_->DrawReport(mainReport, index)), size,
-                               LayoutPicture::kDotsPerMeter,
-                               page.bodyWidthPt(), page.bodyHeightPt() - kHeadingsRoomPt);
+                               LayoutPicture::kDotsPerMeter, page.bodyWidthPt(),
+                               page.bodyHeightPt() - kHeadingsRoomPt);
     sink_->typeParagraph();
     sink_->pageBreak();
     sink_->setStyle(profile_.normalStyleName);

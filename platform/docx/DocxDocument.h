@@ -126,7 +126,7 @@ private:
     void addDefaultStyles();
     struct Image {
         QString relationshipId;
-        QString partName;                     // "media/image1.png"
+        QString partName;  // "media/image1.png"
         QByteArray data;
     };
     const Image& addImage(QByteArray data, const QString& extension);
@@ -244,9 +244,9 @@ private:
     // "tv_after" element, around its start (begin, code, separate) and its end.
     std::vector<QDomElement> contentsFields_;
     std::set<QString> contentsStyles_;  // the style ids a contents lists by name
-    WrittenBody bodyWritten_;  // the blocks written out, in order
-    QByteArray blocks_;        // blocks being written out, as text
-    QString markup_;           // the block being written out
+    WrittenBody bodyWritten_;           // the blocks written out, in order
+    QByteArray blocks_;                 // blocks being written out, as text
+    QString markup_;                    // the block being written out
     std::unique_ptr<detail::LastProperties> lastProperties_;
     BodyState bodyState_;
     mutable std::optional<std::map<QString, int>> headingLevels_;  // style id: outline level

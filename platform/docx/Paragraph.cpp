@@ -139,16 +139,16 @@ Paragraph& Paragraph::picture(const QString& filePath) {
                                    [&](const ImageType& t) { return format == t.format; });
     if (image.isNull() || type == kImageTypes.end())
         return failed(QStringLiteral("not a picture that a document can hold: ") + filePath);
-    return placePicture(data, QLatin1String(type->extension), image.size(),
-                        image.dotsPerMeterX(), image.dotsPerMeterY(), 0, 0);
+    return placePicture(data, QLatin1String(type->extension), image.size(), image.dotsPerMeterX(),
+                        image.dotsPerMeterY(), 0, 0);
 }
 
 Paragraph& Paragraph::picture(const QImage& image, double maxWidthPt, double maxHeightPt) {
     if (!canHoldPicture()) return *this;
     const QByteArray data = pngOf(image);
     if (data.isEmpty()) return failed(QStringLiteral("the picture cannot be stored"));
-    return placePicture(data, QStringLiteral("png"), image.size(),
-                        image.dotsPerMeterX(), image.dotsPerMeterY(), maxWidthPt, maxHeightPt);
+    return placePicture(data, QStringLiteral("png"), image.size(), image.dotsPerMeterX(),
+                        image.dotsPerMeterY(), maxWidthPt, maxHeightPt);
 }
 
 Paragraph& Paragraph::picture(const QByteArray& png, const QSize& pixels, int dotsPerMeter,
@@ -156,8 +156,8 @@ Paragraph& Paragraph::picture(const QByteArray& png, const QSize& pixels, int do
     if (!canHoldPicture()) return *this;
     if (pixels.isEmpty() || png.isEmpty())
         return failed(QStringLiteral("the picture cannot be stored"));
-    return placePicture(png, QStringLiteral("png"), pixels, dotsPerMeter, dotsPerMeter,
-                        maxWidthPt, maxHeightPt);
+    return placePicture(png, QStringLiteral("png"), pixels, dotsPerMeter, dotsPerMeter, maxWidthPt,
+                        maxHeightPt);
 }
 
 Paragraph& Paragraph::placePicture(const QByteArray& data, const QString& extension,

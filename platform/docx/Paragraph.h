@@ -52,9 +52,9 @@ private:
     bool canHoldPicture();
     // Fails the document for the reason.
     Paragraph& failed(const QString& reason);
-    Paragraph& placePicture(const QByteArray& data, const QString& extension,
-                            const QSize& pixels, int dotsPerMeterX, int dotsPerMeterY,
-                            double maxWidthPt, double maxHeightPt);
+    Paragraph& placePicture(const QByteArray& data, const QString& extension, const QSize& pixels,
+                            int dotsPerMeterX, int dotsPerMeterY, double maxWidthPt,
+                            double maxHeightPt);
 
     Document* document_;
     QDomElement element_;                           // a paragraph of a header or footer

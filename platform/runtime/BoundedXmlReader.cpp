@@ -95,7 +95,8 @@ QXmlStreamReader::TokenType BoundedXmlReader::admit(QXmlStreamReader::TokenType 
             return refuse(reader_.lineNumber(),
                           QStringLiteral("document type declarations are not accepted"));
         case QXmlStreamReader::EntityReference:
-            return refuse(reader_.lineNumber(), QStringLiteral("entity references are not accepted"));
+            return refuse(reader_.lineNumber(),
+                          QStringLiteral("entity references are not accepted"));
         case QXmlStreamReader::StartElement: {
             const auto tagLine = [this] {
                 return decoder_.isValid()
@@ -159,8 +160,8 @@ bool BoundedXmlReader::checkUnfinished() {
         }
         markupStart_ = start;
         lookedAt_ = start + 1;
-        startTag_ = markup.size() > 1 && markup[1] != u'/' && markup[1] != u'!' &&
-                    markup[1] != u'?';
+        startTag_ =
+            markup.size() > 1 && markup[1] != u'/' && markup[1] != u'!' && markup[1] != u'?';
         equals_ = 0;
         quote_ = 0;
     }
@@ -187,8 +188,9 @@ bool BoundedXmlReader::checkUnfinished() {
             quote_ = c;
         } else if (c == u'=') {
             if (++equals_ > kMaxXmlAttributes) {
-                refuse(lineAt(markupStart_), QStringLiteral("an element has more than %1 attributes")
-                                                 .arg(kMaxXmlAttributes));
+                refuse(lineAt(markupStart_),
+                       QStringLiteral("an element has more than %1 attributes")
+                           .arg(kMaxXmlAttributes));
                 return false;
             }
         } else if (c == u'>') {

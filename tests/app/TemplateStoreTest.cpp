@@ -210,9 +210,10 @@ TEST_F(TemplateStoreTest, LayoutDeclarationsAndCommentsDoNotHideTheProfiles) {
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!-- profiles -->\n"
          "<?editor keep?>\n<templates><?editor here?>" +
              kCorporate + profile("Plain", "Normal") + "</templates>\n<!-- end -->\n"},
-        {"namespaces declared", "<templates xmlns=\"urn:profiles\" xmlns:e=\"urn:editor\" "
-                                "e:by=\"hand\">" +
-                                    kCorporate + profile("Plain", "Normal") + "</templates>"},
+        {"namespaces declared",
+         "<templates xmlns=\"urn:profiles\" xmlns:e=\"urn:editor\" "
+         "e:by=\"hand\">" +
+             kCorporate + profile("Plain", "Normal") + "</templates>"},
     };
     for (const Case& c : cases) {
         writeConfig(c.file);
@@ -363,8 +364,8 @@ TEST_F(TemplateStoreTest, AFileShapedToBeSlowIsRefusedWithTheBoundOrRead) {
     for (const SlowXmlShape& shape : slowXmlShapes("templates", 2 << 20, 0, 3)) {
         SCOPED_TRACE(shape.what);
         // The shape stands in the last element of a profile of its own, as a hand edit puts it.
-        writeConfig(shape.prolog + "<templates>" + kCorporate + head + "<tableStyle>" +
-                    shape.body + "</tableStyle></tavrin_template></templates>");
+        writeConfig(shape.prolog + "<templates>" + kCorporate + head + "<tableStyle>" + shape.body +
+                    "</tableStyle></tavrin_template></templates>");
         std::vector<DocumentTemplate> profiles;
         QString error;
         messages_.clear();

@@ -94,7 +94,7 @@ TEST(DiffCommand, ANameThatHoldsDigitsIsAKeyNotANumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         const DiffRun run = compareReports(formulaReport(dir, "a.xml", QLatin1String(c.before)),
-                                       formulaReport(dir, "b.xml", QLatin1String(c.after)));
+                                           formulaReport(dir, "b.xml", QLatin1String(c.after)));
         ASSERT_EQ(run.exitStatus, 0) << run.error.toStdString();
         const QStringList lines = run.output.filter(QStringLiteral("{T.a}"));
         if (c.sameItem) {

@@ -82,9 +82,7 @@ T* firstObject(tvReport& report) {
 
 class DatabaseWriterTest : public DatabaseFixture {
 protected:
-    void SetUp() override {
-        DatabaseFixture::SetUp();
-    }
+    void SetUp() override { DatabaseFixture::SetUp(); }
 
     // Writes `report` with a writer of its own, or through `session`.
     bool write(tvReport& report, DatabaseSession* session = nullptr) {

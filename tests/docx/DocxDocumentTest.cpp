@@ -1810,12 +1810,12 @@ TEST_F(DocxDocumentTest,
     const QString other = QStringLiteral("urn:example:other");
     struct Case {
         const char* what;
-        QByteArray wordPrefix;  // the word-processing vocabulary's
-        QByteArray relPrefix;   // the relationships vocabulary's
-        QByteArray mcPrefix;    // markup compatibility's
-        QByteArray foreign;     // the prefix of the third party's vocabulary
-        bool inRoot;            // the third party is declared in the root, else on each element
-        bool onBody = false;    // in the document, on its body rather than its paragraph
+        QByteArray wordPrefix;    // the word-processing vocabulary's
+        QByteArray relPrefix;     // the relationships vocabulary's
+        QByteArray mcPrefix;      // markup compatibility's
+        QByteArray foreign;       // the prefix of the third party's vocabulary
+        bool inRoot;              // the third party is declared in the root, else on each element
+        bool onBody = false;      // in the document, on its body rather than its paragraph
         bool listOnBody = false;  // the document lists it as ignorable on the body, not the root
     };
     const Case cases[] = {

@@ -16,13 +16,13 @@
 #include <optional>
 
 #include "AboutDialog.h"
-#include "UpdateNoticeDialog.h"
 #include "GuiSeams.h"
 #include "GuiTestSupport.h"
 #include "HelpMenu.h"
 #include "ProgramSettings.h"
 #include "SettingsStore.h"
 #include "UpdateCheck.h"
+#include "UpdateNoticeDialog.h"
 
 using namespace tav::gui;
 

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "BoundedXmlReader.h"
 #include "FaultyRuntime.h"
 #include "TestSupport.h"
 #include "Watchdog.h"
-#include "BoundedXmlReader.h"
 #include "XmlLimits.h"
 #include "tvArea.h"
 #include "tvExportObject.h"

@@ -257,8 +257,8 @@ TEST(SaveFile, ProcessesSavingInOneFolderAtOnceNeverFailEachOther) {
 TEST(SaveFile, AReadOnlyFileIsKeptAndTheCauseNamed) {
     const struct {
         const char* what;
-        mode_t mode;                 // of the target written beforehand; 0: none is there
-        bool viaLink = false;        // the target is a link to that file
+        mode_t mode;                   // of the target written beforehand; 0: none is there
+        bool viaLink = false;          // the target is a link to that file
         const char* beside = nullptr;  // a read-only file of another name
         bool kept = false;
     } cases[] = {
@@ -277,7 +277,8 @@ TEST(SaveFile, AReadOnlyFileIsKeptAndTheCauseNamed) {
         for (const auto& c : cases) {
             for (const bool atCommit : {false, true}) {
                 if (atCommit && !whole) continue;
-                SCOPED_TRACE(std::string(name) + ", " + c.what + (atCommit ? ", at the commit" : ""));
+                SCOPED_TRACE(std::string(name) + ", " + c.what +
+                             (atCommit ? ", at the commit" : ""));
                 QTemporaryDir dir;
                 const QString path = dir.filePath(QStringLiteral("r.tvd"));
                 const QString file = c.viaLink ? dir.filePath(QStringLiteral("real.tvd")) : path;
@@ -300,14 +301,16 @@ TEST(SaveFile, AReadOnlyFileIsKeptAndTheCauseNamed) {
                     saved = save(path, "saved", &error);
                 } else {
                     rt::SaveFile late(path);
-                    ASSERT_TRUE(late.open(QIODevice::WriteOnly)) << late.errorString().toStdString();
+                    ASSERT_TRUE(late.open(QIODevice::WriteOnly))
+                        << late.errorString().toStdString();
                     late.write("saved");
                     makeReadOnly();
                     saved = late.commit();
                     error = late.errorString();
                 }
-                const QStringList left = QDir(dir.path()).entryList(
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                const QStringList left = QDir(dir.path())
+                                             .entryList(QDir::AllEntries | QDir::Hidden |
+                                                        QDir::System | QDir::NoDotAndDotDot);
                 ::chmod(QFile::encodeName(file).constData(), 0644);
                 EXPECT_EQ(saved, !c.kept) << error.toStdString();
                 if (c.kept) {
@@ -322,8 +325,8 @@ TEST(SaveFile, AReadOnlyFileIsKeptAndTheCauseNamed) {
                     EXPECT_EQ(readAll(dir.filePath(QString::fromLatin1(c.beside))), "beside");
                 }
                 // No new file is left beside them.
-                EXPECT_EQ(left.size(), (c.mode || !c.kept ? 1 : 0) + (c.viaLink ? 1 : 0) +
-                                           (c.beside ? 1 : 0))
+                EXPECT_EQ(left.size(),
+                          (c.mode || !c.kept ? 1 : 0) + (c.viaLink ? 1 : 0) + (c.beside ? 1 : 0))
                     << left.join(u' ').toStdString();
             }
         }
@@ -359,8 +362,7 @@ TEST(SaveFile, ALeftoverIsRemovedInAFolderReadEarlierInTheRun) {
              writeFile(elsewhere, "left by a killed run");
              ASSERT_TRUE(QFile::rename(elsewhere, leftover));
          }},
-        {"there when the folder was read, while another target was saved",
-         ".a.tvd.tavtmp-Kill04",
+        {"there when the folder was read, while another target was saved", ".a.tvd.tavtmp-Kill04",
          [](const QString&, const QString& leftover) {
              writeFile(leftover, "left by a killed run");
              return -1;
@@ -380,7 +382,8 @@ TEST(SaveFile, ALeftoverIsRemovedInAFolderReadEarlierInTheRun) {
                                  ".b.tvd.tavtmp-Kill07", ".A.tvd.tavtmp-Kill08"};
     for (const auto& c : cases) {
         for (const bool anotherSaveBetween : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (anotherSaveBetween ? ", another save between" : ""));
+            SCOPED_TRACE(std::string(c.what) +
+                         (anotherSaveBetween ? ", another save between" : ""));
             // The folder saved into, in a folder of the test's own where a file is made to be
             // moved in.
             QTemporaryDir root;
