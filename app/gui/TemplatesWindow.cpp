@@ -1,5 +1,6 @@
 #include "TemplatesWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <array>
 #include <utility>
@@ -116,12 +120,41 @@ void enableAll(std::initializer_list<QWidget*> widgets, bool enabled) {
     for (QWidget* widget : widgets) widget->setEnabled(enabled);
 }
 
+// The panel of the form scrolls up and down only, on a screen too short for all its rows. It
+// asks for the height its panel takes at its width, and is never narrower than the panel with
+// the vertical scroll bar beside it.
+class FormScrollArea : public QScrollArea {
+public:
+    explicit FormScrollArea(QWidget* form, QWidget* parent) : QScrollArea(parent) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The window's own edge frames the panel; a frame of the area's own would take room.
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        // Tab goes from control to control: the area itself takes no focus.
+        setFocusPolicy(Qt::NoFocus);
+        setWidget(form);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize minimumSizeHint() const override {
+        QSize least = QScrollArea::minimumSizeHint();
+        least.setWidth(widget()->minimumSizeHint().width() +
+                       verticalScrollBar()->sizeHint().width());
+        return least;
+    }
+};
+
 }  // namespace
 
 TemplatesWindow::TemplatesWindow(const QString& programFolder, RunReporter* work, QWidget* parent)
     : QDialog(parent), store_(programFolder), work_(work) {
     setObjectName(QStringLiteral("TVTemplates"));
     setWindowTitle(QStringLiteral("Templates"));
+    // The form scrolls on a screen too short for it; the buttons below it stay in view.
+    // Made before the controls, so that Tab goes through them in the order they are made.
+    form_ = new QWidget;
+    scroll_ = new FormScrollArea(form_, this);
 
     auto* title = namedLabel(
         "lblTemplateTitle",
@@ -130,20 +163,20 @@ TemplatesWindow::TemplatesWindow(const QString& programFolder, RunReporter* work
                        "Tavrin.  Templates will only be used if the option \"Use Template: \" has "
                        "been selected on the General Settings screen and a valid template has "
                        "been selected."),
-        this);
+        form_);
     auto* label1 = namedLabel(
         "Label1",
         QStringLiteral("Select the document template to modify from the drop down list, and click "
                        "the \"Modify\" button to edit the template.  To create a new template, "
                        "select the \"New Template\" button."),
-        this);
-    templateList_ = new QComboBox(this);
+        form_);
+    templateList_ = new QComboBox(form_);
     templateList_->setObjectName(QStringLiteral("cmbAvailableTemplates"));
-    newButton_ = namedButton("cmdNewTemplate", "New Template", this);
-    modifyButton_ = namedButton("cmdModify", "Modify", this);
-    copyButton_ = namedButton("cmdCopyTemplate", "Copy Template", this);
+    newButton_ = namedButton("cmdNewTemplate", "New Template", form_);
+    modifyButton_ = namedButton("cmdModify", "Modify", form_);
+    copyButton_ = namedButton("cmdCopyTemplate", "Copy Template", form_);
 
-    editorFrame_ = new QGroupBox(QStringLiteral("Template Settings"), this);
+    editorFrame_ = new QGroupBox(QStringLiteral("Template Settings"), form_);
     editorFrame_->setObjectName(QStringLiteral("Frame3"));
     nameInstructions_ = namedLabel("lblStep1Instr", QString(), editorFrame_);
     nameLabel_ = namedLabel("lblName", QStringLiteral("Name"), editorFrame_);
@@ -199,21 +232,31 @@ TemplatesWindow::TemplatesWindow(const QString& programFolder, RunReporter* work
                    styleCombos_[3], styleCombos_[4], styleCombos_[5]},
                   {nextButton_, saveButton_}, this, templateList_);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(label1);
+    auto* formLayout = new QVBoxLayout(form_);
+    formLayout->addWidget(title);
+    formLayout->addWidget(label1);
     auto* listRow = new QHBoxLayout;
     for (QWidget* widget :
          {static_cast<QWidget*>(templateList_), static_cast<QWidget*>(newButton_),
           static_cast<QWidget*>(modifyButton_), static_cast<QWidget*>(copyButton_)})
         listRow->addWidget(widget);
-    layout->addLayout(listRow);
-    layout->addWidget(editorFrame_);
+    formLayout->addLayout(listRow);
+    formLayout->addWidget(editorFrame_);
+    // The form's own margins frame it; the buttons keep the window's margins at the sides and
+    // the bottom.
+    auto* layout = new QVBoxLayout(this);
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
     buttons->addStretch();
     for (QPushButton* widget : {saveButton_, deleteButton_, cancelButton_, closeButton_})
         buttons->addWidget(widget);
     layout->addLayout(buttons);
+    // The control that takes the focus is brought into view, as the flow moves the focus on.
+    connect(qApp, &QApplication::focusChanged, this, &TemplatesWindow::showFocusedControl);
+    form_->installEventFilter(this);
 
     connect(newButton_, &QPushButton::clicked, this, &TemplatesWindow::newTemplate);
     connect(browseButton_, &QPushButton::clicked, this, &TemplatesWindow::browseTemplateFile);
@@ -236,13 +279,20 @@ TemplatesWindow::TemplatesWindow(const QString& programFolder, RunReporter* work
 
 bool TemplatesWindow::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LayoutRequest) {
-        fitHeightToWidth();
-        // The steps show more rows: a window that grew down past the screen's edge would hide
-        // its buttons there.
-        if (isVisible()) keepOnScreen(this);
-    }
+    // The steps show more rows: a window that grew down past the screen's edge would hide its
+    // buttons there.
+    if (event->type() == QEvent::LayoutRequest) fitHeightToWidth();
     return handled;
+}
+
+bool TemplatesWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A step that shows or hides rows of the form: the window takes the height they need at
+    // once, as the form lays them out.
+    if (watched == form_ && event->type() == QEvent::LayoutRequest) {
+        scroll_->updateGeometry();
+        fitHeightToWidth();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TemplatesWindow::resizeEvent(QResizeEvent* event) {
@@ -253,8 +303,15 @@ void TemplatesWindow::resizeEvent(QResizeEvent* event) {
 void TemplatesWindow::fitHeightToWidth() {
     const int needed = layout()->totalHeightForWidth(width());
     if (needed <= 0) return;
-    setMinimumHeight(needed);
     if (height() != needed) resize(width(), needed);
+    // On a screen too short for all the rows the form scrolls, its buttons kept in view.
+    if (isVisible()) keepOnScreen(this);
+    showFocusedControl();
+}
+
+void TemplatesWindow::showFocusedControl() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && form_->isAncestorOf(focus)) scroll_->ensureWidgetVisible(focus);
 }
 
 void TemplatesWindow::showStep1(bool shown, bool enabled) {

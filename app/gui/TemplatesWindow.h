@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace tav::gui {
 
@@ -36,12 +37,16 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The window takes the height its rows need at its width: the wrapped texts need more lines
-    // as it narrows, and fewer rows are shown in some steps than in others.
+    // The window takes the height its rows need at its width, as far as its screen has room:
+    // the wrapped texts need more lines as it narrows, and fewer rows are shown in some steps
+    // than in others.
     void fitHeightToWidth();
+    // The control of the form that holds the focus is scrolled into view.
+    void showFocusedControl();
     void resetForm();
     void fillTemplateList();
     void loadStyles();
@@ -61,6 +66,8 @@ private:
     core::RunReporter* work_;  // shows the reading of a template's styles, when given
     QString error_;            // why the template store refused the last change
     QString stylesError_;      // why the template's styles could not be read, when they could not
+    QWidget* form_;            // all but the buttons at the bottom
+    QScrollArea* scroll_;      // scrolls the form on a short screen
     QComboBox* templateList_;
     QPushButton* newButton_;
     QPushButton* modifyButton_;

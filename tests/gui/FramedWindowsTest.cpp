@@ -8,6 +8,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <functional>
 
 #include "AboutDialog.h"
+#include "DocxDocument.h"
 #include "GuiTestSupport.h"
 #include "HelpWindow.h"
 #include "LogonDialog.h"
@@ -222,6 +225,68 @@ TEST_F(FramedWindows, EveryWindowLiesOnItsScreen) {
         QApplication::processEvents();
     }
     EXPECT_EQ(offScreen(main).join(QStringLiteral("; ")).toStdString(), "");
+}
+
+// The Templates window grows as a flow opens, past the height of a small screen: it stays on the
+// screen it opened on, its form scrolled, its buttons and the control that takes the focus in view,
+// in each flow the keyboard opens and after each is cancelled.
+TEST_F(FramedWindows, TheTemplatesWindowLiesOnItsScreenWithAFlowOpen) {
+    QScreen* screen = screensBySize().first();
+    SCOPED_TRACE(text(screen->geometry()).toStdString());
+    // A profile to modify and to copy.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Templates")));
+    QFile config(dir.filePath(QStringLiteral("Templates/template_config.xml")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(
+        "<tavrin_templates><tavrin_template name=\"Corporate\"><path>Corp.dotx</path>"
+        "<normalStyle>Normal</normalStyle><tocStyle>TOC 1</tocStyle><heading1Style>Heading 1"
+        "</heading1Style><heading2Style>Heading 2</heading2Style><heading3Style>Heading 3"
+        "</heading3Style><tableStyle>Table Grid</tableStyle></tavrin_template>"
+        "</tavrin_templates>");
+    config.close();
+    ASSERT_TRUE(tvdocx::Document().save(dir.filePath(QStringLiteral("Templates/Corp.dotx"))));
+    UtilitiesWindow main;
+    showMain(main, screen);
+    QAction* templates = main.findChild<QAction*>(QStringLiteral("miFTemplates"));
+    ASSERT_NE(templates, nullptr);
+    templates->trigger();
+    QWidget* window = openWindow("TVTemplates");
+    ASSERT_NE(window, nullptr);
+    waitForFrame(*window);
+    // The window manager places it, on the screen of the main window or another.
+    QScreen* opened = screenAt(window->frameGeometry());
+    const auto press = [window](const char* name) {
+        auto* button = control<QAbstractButton>(*window, name);
+        button->setFocus(Qt::TabFocusReason);
+        pressKey(button, Qt::Key_Space);
+        settle(400);
+    };
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(screenAt(window->frameGeometry()), opened);
+        EXPECT_EQ(offScreen(*window).join(QStringLiteral("; ")).toStdString(), "");
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // Shown on the screen, and not scrolled out of view.
+        const QRect shown(focus->mapToGlobal(QPoint()), focus->size());
+        QRect seen = opened->availableGeometry();
+        for (const QWidget* w = focus->parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+                area && area->viewport() == w)
+                seen &= QRect(w->mapToGlobal(QPoint()), w->size());
+        EXPECT_TRUE(seen.contains(shown))
+            << focus->objectName().toStdString() << " " << text(shown).toStdString();
+    };
+    check("opened");
+    for (const char* flow : {"cmdModify", "cmdCopyTemplate", "cmdNewTemplate"}) {
+        SCOPED_TRACE(flow);
+        press(flow);
+        check("flow open");
+        press("cmdCancel");
+        check("cancelled");
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    window->close();
 }
 
 // The neighbours of a window fitted as it opens: a window the user made smaller keeps its size
