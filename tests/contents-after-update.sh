@@ -14,6 +14,9 @@ set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM SOURCE_FOLDER" >&2; exit 2; }
 program=$1
 source=$2
+# The entries hold text beyond ASCII (a heading "§1 Paragraph"): LibreOffice's macro and the
+# comparison read it as UTF-8 whatever locale the user who runs the tests has.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 command -v soffice >/dev/null || { echo "soffice is missing: scripts/bootstrap.sh installs it" >&2; exit 1; }
 
 source "$(dirname "$0")/office-run.sh"

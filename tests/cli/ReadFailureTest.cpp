@@ -289,6 +289,13 @@ protected:
                         << errors.toStdString();
                     continue;
                 }
+                // A library or other file of the system that the run reads on its way (a
+                // plugin, a font) fails what needed it, in the words of what read it: Qt's
+                // plugin loader, say, keeps the system's cause to itself.
+                if (!ours) {
+                    EXPECT_FALSE(errors.isEmpty());
+                    continue;
+                }
                 EXPECT_TRUE(errors.contains(QLatin1String("Input/output error")))
                     << errors.toStdString();
                 if (errors.contains(QLatin1String("Report: "))) {

@@ -88,7 +88,7 @@ QString text(const QRect& r) {
 
 // What of `window` lies off its screen: its frame, and the buttons and status bar that show
 // outside a scrolled area (those inside one are reached by scrolling it).
-QStringList offScreen(const QWidget& window) {
+QStringList offScreenNow(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect room = screenAt(frame)->availableGeometry();
     QStringList off;
@@ -110,6 +110,18 @@ QStringList offScreen(const QWidget& window) {
         if (!scrolled && !room.contains(shown))
             off << QStringLiteral("%1 %2 (%3)")
                        .arg(part->objectName(), text(shown), part->metaObject()->className());
+    }
+    return off;
+}
+
+// What of `window` still lies off its screen once the program and the window manager have had
+// their turns: a loaded machine may take longer than a frame's drawing to bring them about.
+QStringList offScreen(const QWidget& window) {
+    QStringList off = offScreenNow(window);
+    for (int waited = 0; !off.isEmpty() && waited < 3000; waited += 10) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+        off = offScreenNow(window);
     }
     return off;
 }
