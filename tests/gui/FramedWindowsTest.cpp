@@ -356,7 +356,12 @@ TEST_F(FramedWindows, AWindowIsFittedToTheMonitorItOpensOn) {
     QWidget* form = openWindow("TV020");
     ASSERT_NE(form, nullptr);
     waitForFrame(*form);
-    EXPECT_EQ(screenAt(form->frameGeometry()), screens.first());
+    // The window manager may place the window before the program moves it over the main window.
+    for (int waited = 0; screenAt(form->frameGeometry()) != screens.first() && waited < 3000;
+         waited += 10)
+        settle(10);
+    EXPECT_EQ(screenAt(form->frameGeometry()), screens.first())
+        << text(form->frameGeometry()).toStdString();
     EXPECT_EQ(offScreen(*form).join(QStringLiteral("; ")).toStdString(), "");
 }
 
