@@ -92,9 +92,12 @@ void RenderReport(const ViewerReport& report, QTextDocument& document) {
     QTextTableFormat tableFormat;
     tableFormat.setHeaderRowCount(1);
     tableFormat.setCellPadding(3);
-    tableFormat.setCellSpacing(0);
+    // A grid of single lines: each cell draws its own border, and the cells overlap by its width,
+    // so that neighbours draw theirs on one line. Collapsed borders would draw the same grid, but
+    // their layout looks every cell's neighbours up, which grows faster than the table's lines.
+    tableFormat.setBorder(1);
+    tableFormat.setCellSpacing(-1);
     tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    tableFormat.setBorderCollapse(true);
     tableFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     const int width = static_cast<int>(shown.size());
     QTextTable* table = cursor.insertTable(lines, width, tableFormat);

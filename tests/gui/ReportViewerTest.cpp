@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QtMath>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -527,6 +531,67 @@ TEST(ReportRendering, StoredPathsShowTheirFileNames) {
         RenderReport({"T", {"Report", "File", "Location"}, {c.row}, -1, {}}, document);
         EXPECT_EQ(document.toPlainText().trimmed().toStdString(),
                   ("T\n\nReport\nFile\nLocation\n" + c.text).toStdString());
+    }
+}
+
+// The table is ruled with single lines: between two lines and two columns, at the table's edges,
+// around a group's merged line and the shaded header and totals, at any width.
+TEST(ReportRendering, TheTableIsRuledWithSingleLines) {
+    const ViewerReport report{"T",
+                              {"Owner", "Report", "Size", "Note"},
+                              {{"Ann", "a.rpt", "1", "x"},
+                               {"Ann", "b.rpt", "2", "a longer note that wraps when narrow"},
+                               {"Bo", "c.rpt", "4", ""}},
+                              0,
+                              {"", "", "7", ""}};
+    // Header, two groups, three rows, totals.
+    const int lines = 7;
+    const int columns = 3;
+    for (const int width : {600, 160}) {
+        SCOPED_TRACE(width);
+        QTextDocument document;
+        document.setTextWidth(width);
+        RenderReport(report, document);
+        const QSizeF size = document.documentLayout()->documentSize();
+        QImage image(qCeil(size.width()), qCeil(size.height()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            document.drawContents(&painter);
+        }
+        // The rules are grey; the shading is tinted, the text inside the padding never reaches.
+        const auto ruled = [&](int x, int y) {
+            const QRgb pixel = image.pixel(x, y);
+            return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) &&
+                   qRed(pixel) < 0xd0;
+        };
+        // The runs of ruled pixels from `first` to `last`, each as long as its rule is wide.
+        const auto runs = [](int first, int last, const std::function<bool(int)>& at) {
+            QList<int> found;
+            for (int i = first; i <= last; ++i) {
+                if (!at(i)) continue;
+                if (i > first && at(i - 1))
+                    ++found.last();
+                else
+                    found << 1;
+            }
+            return found;
+        };
+        auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+        ASSERT_NE(table, nullptr);
+        // Below the title.
+        const int top =
+            qCeil(document.documentLayout()->blockBoundingRect(document.begin()).bottom());
+        const QRectF firstCell = document.documentLayout()->blockBoundingRect(
+            table->cellAt(0, 0).firstCursorPosition().block());
+        // Down the padding left of the first column's text, and across the header above its
+        // text.
+        const int x = qFloor(firstCell.left()) - 2;
+        const int y = qFloor(firstCell.top()) - 2;
+        EXPECT_EQ(runs(top, image.height() - 1, [&](int at) { return ruled(x, at); }),
+                  QList<int>(lines + 1, 1));
+        EXPECT_EQ(runs(0, image.width() - 1, [&](int at) { return ruled(at, y); }),
+                  QList<int>(columns + 1, 1));
     }
 }
 
