@@ -4,7 +4,7 @@
 # and on two monitors of different sizes (1024x768 beside 800x600). Each screen gets a display
 # server (Xvfb) and a window manager (openbox) of its own, ended with it. Skipped (status 77)
 # where they are not installed or do not start.
-# Usage: framed-windows.sh GUI_TESTS
+# Usage: framed-windows.sh GUI_TESTS (TAV_FRAMED_FILTER, a gtest filter, runs fewer of them)
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 GUI_TESTS" >&2; exit 2; }
 tests=$1
@@ -52,7 +52,7 @@ start() {
 status=0
 run() {
   echo "== $1"
-  TAV_FRAMED_DISPLAY=1 QT_QPA_PLATFORM=xcb "$tests" --gtest_filter='FramedWindows.*' \
+  TAV_FRAMED_DISPLAY=1 QT_QPA_PLATFORM=xcb "$tests" --gtest_filter="${TAV_FRAMED_FILTER:-FramedWindows.*}" \
     --gtest_brief=1 || status=1
 }
 

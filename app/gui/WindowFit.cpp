@@ -162,10 +162,17 @@ protected:
                 break;
             case QEvent::Expose:
             case QEvent::Move:
-            case QEvent::Resize:
                 if (auto* handle = qobject_cast<QWindow*>(watched);
                     handle && framing_.contains(handle))
                     framed(handle);
+                break;
+            case QEvent::Resize:
+                if (auto* handle = qobject_cast<QWindow*>(watched)) {
+                    if (framing_.contains(handle))
+                        framed(handle);
+                    else
+                        resized(handle);
+                }
                 break;
             case QEvent::Hide:
                 if (auto* handle = qobject_cast<QWindow*>(watched)) framing_.remove(handle);
@@ -204,6 +211,22 @@ private:
         if (drawnFrame(window).isNull()) return;
         framing_.remove(handle);
         keepOnScreen(window);
+    }
+
+    // Called as `handle`, shown and framed, takes a new size. The window system may answer a
+    // window's requests late and out of turn: a window that grew past its screen and was brought
+    // back can be given the larger size after it. Such a window is kept on its screen again; any
+    // other size, and a window's place (the user may move it half off the screen), stand.
+    void resized(QWindow* handle) {
+        if (!handle->isExposed()) return;
+        QWidget* window = windowShownBy(handle);
+        if (!window || !keptOnScreen(window)) return;
+        const QSize room = guiSeams().screenRoom(window).size().shrunkBy(frameOf(window));
+        const QSize size = handle->size();
+        if (size.width() <= room.width() && size.height() <= room.height()) return;
+        // Once the window has taken the size, as it hears of it after this keeper.
+        QMetaObject::invokeMethod(
+            window, [window] { keepOnScreen(window); }, Qt::QueuedConnection);
     }
 
     // How long a window shown waits for its frame.

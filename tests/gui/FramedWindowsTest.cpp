@@ -301,6 +301,24 @@ TEST_F(FramedWindows, TheTemplatesWindowLiesOnItsScreenWithAFlowOpen) {
     window->close();
 }
 
+// The window system may give a window a size the program asked for before it brought the window
+// back on its screen, as it answers late: the window is brought back again. A size that fits the
+// screen, the user's, stands.
+TEST_F(FramedWindows, AWindowGivenASizePastItsScreenLateIsBroughtBack) {
+    QScreen* screen = screensBySize().first();
+    SCOPED_TRACE(text(screen->geometry()).toStdString());
+    UtilitiesWindow main;
+    showMain(main, screen);
+    const QSize smaller = (main.size() - QSize(40, 40)).expandedTo(main.minimumSizeHint());
+    main.windowHandle()->resize(smaller);
+    settle(200);
+    EXPECT_EQ(main.size(), smaller);
+    const QRect room = screenAt(main.frameGeometry())->availableGeometry();
+    main.windowHandle()->resize(main.width(), room.height() + 200);
+    settle(200);
+    EXPECT_EQ(offScreen(main).join(QStringLiteral("; ")).toStdString(), "");
+}
+
 // The neighbours of a window fitted as it opens: a window the user made smaller keeps its size
 // when it opens again; one the user moved half off the screen stays there while it is open and
 // opens whole again; a maximised one fills the screen, with its status bar.
