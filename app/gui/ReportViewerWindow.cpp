@@ -212,6 +212,8 @@ void ReportViewerWindow::showReport(const ViewerReport& report) {
     viewer_->horizontalScrollBar()->setValue(0);
     raise();
     activateWindow();
+    // The keys that scroll the report (Page Down, the arrows, Home, End) work at once.
+    viewer_->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportViewerWindow::print() {

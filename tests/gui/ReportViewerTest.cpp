@@ -257,7 +257,8 @@ TEST_F(ReportViewerTest, TheViewerShowsAndPrintsTheReport) {
     EXPECT_EQ(QFileInfo(printed).size(), overAnother);
 }
 
-// A long report opens at its title, over the main window, however far the last one was read.
+// A long report opens at its title, over the main window, however far the last one was read, with
+// the keys that scroll it at hand.
 TEST_F(ReportViewerTest, TheViewerOpensAtTheReportsTopOverTheMainWindow) {
     ViewerReport report;
     report.title = QStringLiteral("Long");
@@ -269,9 +270,14 @@ TEST_F(ReportViewerTest, TheViewerOpensAtTheReportsTopOverTheMainWindow) {
     ReportViewerWindow viewer;
     for (int opening = 0; opening < 3; ++opening) {
         viewer.showReport(report);
-        QScrollBar* bar = control<QTextBrowser>(viewer, "viewer")->verticalScrollBar();
+        auto* view = control<QTextBrowser>(viewer, "viewer");
+        QScrollBar* bar = view->verticalScrollBar();
         EXPECT_GT(bar->maximum(), 0);
         EXPECT_EQ(bar->value(), 0) << opening;
+        // The keys are the report's: Page Down reads on.
+        EXPECT_EQ(viewer.focusWidget(), view);
+        pressKey(view, Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), 0) << opening;
         bar->setValue(bar->maximum());
     }
     EXPECT_TRUE(window.frameGeometry().contains(viewer.frameGeometry().center()));
