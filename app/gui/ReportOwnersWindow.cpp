@@ -181,9 +181,11 @@ void ReportOwnersWindow::growToFit() {
     const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
                                                      : layout()->totalSizeHint().height();
     if (height() >= needed) return;
-    resize(width(), needed);
     // Grown down past the screen's edge, the editor's buttons would be out of reach.
-    if (isVisible()) keepOnScreen(this);
+    if (isVisible())
+        keepOnScreen(this, QSize(width(), needed));
+    else
+        resize(width(), needed);
 }
 
 void ReportOwnersWindow::fillOwnerList() {

@@ -303,9 +303,11 @@ void TemplatesWindow::resizeEvent(QResizeEvent* event) {
 void TemplatesWindow::fitHeightToWidth() {
     const int needed = layout()->totalHeightForWidth(width());
     if (needed <= 0) return;
-    if (height() != needed) resize(width(), needed);
     // On a screen too short for all the rows the form scrolls, its buttons kept in view.
-    if (isVisible()) keepOnScreen(this);
+    if (isVisible())
+        keepOnScreen(this, QSize(width(), needed));
+    else if (height() != needed)
+        resize(width(), needed);
     showFocusedControl();
 }
 

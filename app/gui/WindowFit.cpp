@@ -112,25 +112,34 @@ void placeOverMainWindow(QWidget* window) {
     window->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window->size()));
 }
 
-void keepOnScreen(QWidget* window) {
-    if (window->isMaximized() || window->isFullScreen()) return;
+void keepOnScreen(QWidget* window, QSize wanted) {
+    const QRect inside = window->geometry();
+    if (!wanted.isValid()) wanted = inside.size();
     const QRect room = guiSeams().screenRoom(window);
-    if (room.isEmpty()) return;
+    if (window->isMaximized() || window->isFullScreen() || room.isEmpty()) {
+        if (wanted != inside.size()) window->resize(wanted);
+        return;
+    }
     // The frame that the window system draws around the window takes room too.
     const QMargins frame = frameOf(window);
     const QSize most = room.size().shrunkBy(frame);
-    const QRect inside = window->geometry();
-    QSize size = inside.size();
+    QSize size = wanted;
     if (size.width() > most.width() || size.height() > most.height())
         size = size.boundedTo(most).expandedTo(window->minimumSize());
-    if (size != inside.size()) window->resize(size);
     // A window that was never placed is placed by the window system, which keeps it on the
     // screen; one placed by the program or shown already is kept there here.
+    QPoint place = inside.topLeft();
     const QWindow* handle = window->windowHandle();
-    if (!window->testAttribute(Qt::WA_Moved) && !(handle && handle->isExposed())) return;
-    const QPoint offset(frame.left(), frame.top());
-    const QPoint place = keptInside(QRect(inside.topLeft() - offset, size.grownBy(frame)), room);
-    if (place != inside.topLeft() - offset) window->setGeometry(QRect(place + offset, size));
+    if (window->testAttribute(Qt::WA_Moved) || (handle && handle->isExposed())) {
+        const QPoint offset(frame.left(), frame.top());
+        place = keptInside(QRect(inside.topLeft() - offset, size.grownBy(frame)), room) + offset;
+    }
+    // The size and the place in one request: the window system, answering a size past the
+    // screen and then a place apart, may take the size of the second and leave the place.
+    if (place != inside.topLeft())
+        window->setGeometry(QRect(place, size));
+    else if (size != inside.size())
+        window->resize(size);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QWidget;
 
 namespace tav::gui {
@@ -22,8 +24,10 @@ void placeOverMainWindow(QWidget* window);
 // Makes the window `window` (a window of its own) no larger than the room on its screen, as far as
 // its least size lets it (a window whose contents need more scrolls them), and moves it as little
 // as it takes to show it whole there: a window that grew past the screen's edge is brought back.
-// A maximised or full-screen window stays as it is.
-void keepOnScreen(QWidget* window);
+// A maximised or full-screen window stays as it is. With `wanted`, the window is given that size
+// as far as the screen holds it, with its place in one request (a window that grows); a maximised
+// or full-screen window, or one on no screen, is given it whole.
+void keepOnScreen(QWidget* window, QSize wanted = QSize());
 
 // From now on, every window of its own that the program shows is kept on its screen as it opens
 // (see keepOnScreen): a window made for a larger screen still shows its edges and its buttons.
