@@ -25,11 +25,11 @@ struct PartLimits {
     qint64 ratioFrom = 0;
 };
 
-// The limits on a template's parts: a small file must not unpack into gigabytes. A part of a
-// few megabytes costs little to read however well it packs (a picture of one colour with a
-// frame packs to under a hundredth of its size): the ratio holds only for the parts large enough
-// that reading them is felt.
-constexpr PartLimits kTemplateLimits{qint64(64) << 20, 100, qint64(256) << 20, qint64(16) << 20};
+// The limits on a template's parts: a small file must not unpack into gigabytes. The size of a
+// part and of all parts read together bound what any template costs; no ratio to the packed size
+// adds to that, and a ratio would refuse sound pictures that pack well (a letterhead scanned as a
+// bitmap, mostly white, unpacks to 26 MB from a few hundred kilobytes).
+constexpr PartLimits kTemplateLimits{qint64(64) << 20, 0, qint64(256) << 20};
 
 // A package whose parts are read one at a time, by name (ignoring case, as package part names
 // are compared), each through the limits given.

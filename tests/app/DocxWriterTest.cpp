@@ -599,11 +599,11 @@ TEST_F(DocxWriterTest, ARefusedTemplateSaysWhy) {
          withPart("word/document.xml", QByteArray()),
          {},
          " holds no word/document.xml)"},
-        // 20 MB of blanks packs into a few kilobytes.
+        // 65 MB of blanks packs into a few hundred kilobytes.
         {"bomb",
-         withPart("word/styles.xml", styles + QByteArray(20 << 20, ' ') + "</w:styles>"),
+         withPart("word/styles.xml", styles + QByteArray(65 << 20, ' ') + "</w:styles>"),
          {},
-         "part word/styles.xml unpacks to more than 100 times its packed size)"},
+         "part word/styles.xml unpacks to more than 64 MB)"},
     };
     const auto report = everything();
     for (const auto& c : cases) {

@@ -945,63 +945,6 @@ TEST_F(DocxDocumentTest, TemplateBlocksNamingMissingPartsAreLeftOut) {
               QStringLiteral("Visit our site"));
 }
 
-// A picture in a template that packs far better than a hundred to one is read while it is no
-// larger than the size that costs little to read, however well it packs: a logo of one colour
-// in a frame, an empty picture, one at that size exactly; one byte past it, it is refused.
-TEST_F(DocxDocumentTest, ATemplatePictureThatPacksWellIsReadUpToTheSizeThatMatters) {
-    QImage frame(800, 600, QImage::Format_RGB32);  // 1.9 MB as a bitmap
-    frame.fill(Qt::white);
-    for (int x = 0; x < frame.width(); ++x)
-        for (int y : {0, 1, frame.height() - 2, frame.height() - 1}) frame.setPixel(x, y, 0);
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x : {0, 1, frame.width() - 2, frame.width() - 1}) frame.setPixel(x, y, 0);
-    QByteArray bitmap;
-    {
-        QBuffer buffer(&bitmap);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && frame.save(&buffer, "BMP"));
-    }
-    const qsizetype bound = qsizetype(16) << 20;
-    const struct {
-        const char* what;
-        QByteArray logo;
-        bool read;
-    } cases[] = {
-        {"a framed logo of one colour", bitmap, true},
-        {"an empty picture", {}, true},
-        {"a picture of blanks at the bound", QByteArray(bound, '\0'), true},
-        {"a picture of blanks past the bound", QByteArray(bound + 1, '\0'), false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        // A bitmap is packed as any part is, not stored as a compressed picture is.
-        PackageParts parts = houseTemplate({});
-        parts.erase(QStringLiteral("word/media/logo.PNG"));
-        parts[QStringLiteral("word/media/logo.bmp")] = c.logo;
-        for (const char* part : {"[Content_Types].xml", "word/_rels/header2.xml.rels"})
-            parts[QLatin1String(part)]
-                .replace("logo.PNG", "logo.bmp")
-                .replace("Extension=\"PNG\" ContentType=\"image/png\"",
-                         "Extension=\"bmp\" ContentType=\"image/bmp\"");
-        const QString file = path(QStringLiteral("framed.dotx"));
-        ASSERT_TRUE(writePackage(file, parts));
-        Document document;
-        QString error;
-        EXPECT_EQ(document.loadTemplateContent(file, &error), c.read) << error.toStdString();
-        if (!c.read) {
-            EXPECT_TRUE(error.endsWith(QStringLiteral(
-                "part word/media/logo.bmp unpacks to more than 100 times its packed size")))
-                << error.toStdString();
-            continue;
-        }
-        const SavedPackage package = saved(document);
-        EXPECT_EQ(marginTexts(package).at(QStringLiteral("header default")),
-                  QStringLiteral("House Report"));
-        EXPECT_TRUE(std::any_of(package.parts.begin(), package.parts.end(), [&](const auto& part) {
-            return part.first.endsWith(u"/logo.bmp") && part.second == c.logo;
-        }));
-    }
-}
-
 // As a current word processor saves a template: markup of later vocabularies on every
 // paragraph, an A4 page with 2 cm margins, and its own list numbering.
 TEST_F(DocxDocumentTest, TemplateMarkupPageAndNumberingAreCarriedOver) {
