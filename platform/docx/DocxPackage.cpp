@@ -28,63 +28,123 @@ QString sizeText(qint64 bytes) {
 
 }  // namespace
 
+namespace detail {
+
+// The package's file as the archive reads it. Each read is carried on to the bytes asked for or
+// the file's end: a disk that fails partway returns the bytes before the fault without a word,
+// and only the read after it names the fault. The first read that fails is kept with its cause,
+// and every read after it fails too: nothing read after a fault stands in for the package.
+class WatchedDevice : public QIODevice {
+public:
+    explicit WatchedDevice(QIODevice& file) : file_(file) {
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    const QString& failure() const { return failure_; }
+    qint64 size() const override { return file_.size(); }
+    bool seek(qint64 pos) override { return file_.seek(pos) && QIODevice::seek(pos); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (!failure_.isEmpty()) return -1;
+        qint64 got = 0;
+        while (got < maxSize) {
+            const qint64 read = file_.read(data + got, maxSize - got);
+            if (read < 0) {
+                failure_ = file_.errorString();
+                setErrorString(failure_);
+                return -1;
+            }
+            if (read == 0) break;
+            got += read;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& file_;
+    QString failure_;
+};
+
+}  // namespace detail
+
 PackageReader::PackageReader(const QString& path, PartLimits limits)
     : path_(path), limits_(limits) {}
 
+PackageReader::PackageReader(std::unique_ptr<QIODevice> file, const QString& path,
+                             PartLimits limits)
+    : path_(path), limits_(limits), file_(std::move(file)) {}
+
 PackageReader::~PackageReader() = default;
 
+QString PackageReader::readFailure() const {
+    return device_ && !device_->failure().isEmpty()
+               ? QStringLiteral("%1 cannot be read: %2").arg(path_, device_->failure())
+               : QString();
+}
+
+bool PackageReader::refuse(QString* error, const QString& reason) {
+    zip_.reset();
+    names_.clear();
+    foldedNames_.clear();
+    const QString failure = readFailure();
+    setError(error, failure.isEmpty() ? reason : failure);
+    return false;
+}
+
 bool PackageReader::open(QString* error) {
-    // A folder, a device or a pipe is refused before it is opened: a pipe would block for ever.
-    const QFileInfo info(path_);
-    if (!info.exists()) {
-        setError(error, QStringLiteral("%1 does not exist").arg(path_));
-        return false;
+    if (!file_) {
+        // A folder, a device or a pipe is refused before it is opened: a pipe would block for
+        // ever.
+        const QFileInfo info(path_);
+        if (!info.exists()) return refuse(error, QStringLiteral("%1 does not exist").arg(path_));
+        if (info.isDir())
+            return refuse(error, QStringLiteral("%1 is a folder, not a file").arg(path_));
+        if (!info.isFile())
+            return refuse(error, QStringLiteral("%1 is not a regular file").arg(path_));
+        auto file = std::make_unique<QFile>(path_);
+        if (!file->open(QIODevice::ReadOnly))
+            return refuse(error,
+                          QStringLiteral("%1 cannot be read: %2").arg(path_, file->errorString()));
+        file_ = std::move(file);
     }
-    if (info.isDir()) {
-        setError(error, QStringLiteral("%1 is a folder, not a file").arg(path_));
-        return false;
-    }
-    if (!info.isFile()) {
-        setError(error, QStringLiteral("%1 is not a regular file").arg(path_));
-        return false;
-    }
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("%1 cannot be read: %2").arg(path_, file.errorString()));
-        return false;
-    }
-    if (file.size() == 0) {
-        setError(error, QStringLiteral("%1 is an empty file").arg(path_));
-        return false;
-    }
-    file.close();
-    zip_ = std::make_unique<QuaZip>(path_);
-    if (!zip_->open(QuaZip::mdUnzip)) {
-        zip_.reset();
-        setError(error, QStringLiteral("%1 is not a zip package").arg(path_));
-        return false;
-    }
+    if (file_->size() == 0) return refuse(error, QStringLiteral("%1 is an empty file").arg(path_));
+    device_ = std::make_unique<detail::WatchedDevice>(*file_);
+    zip_ = std::make_unique<QuaZip>(device_.get());
+    if (!zip_->open(QuaZip::mdUnzip))
+        return refuse(error, QStringLiteral("%1 is not a zip package").arg(path_));
+    // The names are read here, once: whether the package holds a part never hangs on a later
+    // read, which may fail.
+    for (bool more = zip_->goToFirstFile(); more; more = zip_->goToNextFile())
+        names_ << zip_->getCurrentFileName();
+    if (!device_->failure().isEmpty()) return refuse(error, {});
+    for (const QString& name : names_) foldedNames_ << name.toLower();
+    foldedNames_.sort();
     return true;
 }
 
 bool PackageReader::has(const QString& name) const {
-    return zip_ && zip_->setCurrentFile(name, QuaZip::csInsensitive);
+    return std::binary_search(foldedNames_.begin(), foldedNames_.end(), name.toLower());
 }
 
-QStringList PackageReader::names() const { return zip_ ? zip_->getFileNameList() : QStringList(); }
+QStringList PackageReader::names() const { return names_; }
 
 std::optional<QByteArray> PackageReader::read(const QString& name, QString* error) {
+    const auto fail = [&](const QString& why) {
+        const QString failure = readFailure();
+        setError(error, failure.isEmpty() ? QStringLiteral("%1: part %2 %3").arg(path_, name, why)
+                                          : failure);
+        return std::nullopt;
+    };
+    if (!zip_ || !readFailure().isEmpty()) return fail(QStringLiteral("cannot be read"));
     if (!has(name)) {
         setError(error, QStringLiteral("%1 holds no part %2").arg(path_, name));
         return std::nullopt;
     }
-    const auto fail = [&](const QString& why) {
-        setError(error, QStringLiteral("%1: part %2 %3").arg(path_, name, why));
-        return std::nullopt;
-    };
     QuaZipFile part(zip_.get());
     QuaZipFileInfo64 info;
-    if (!zip_->getCurrentFileInfo(&info) || !part.open(QIODevice::ReadOnly))
+    if (!zip_->setCurrentFile(name, QuaZip::csInsensitive) || !zip_->getCurrentFileInfo(&info) ||
+        !part.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot be read"));
     // The sizes the package states are checked first, then the bytes that really come out: a
     // package may state anything.

@@ -11,6 +11,10 @@
 
 class QuaZip;
 
+namespace tvdocx::detail {
+class WatchedDevice;
+}
+
 namespace tvdocx {
 
 // The parts of a zip package, by part name ("word/document.xml"), in name order.
@@ -32,27 +36,41 @@ struct PartLimits {
 constexpr PartLimits kTemplateLimits{qint64(64) << 20, 0, qint64(256) << 20};
 
 // A package whose parts are read one at a time, by name (ignoring case, as package part names
-// are compared), each through the limits given.
+// are compared), each through the limits given. Which parts the package holds is read once, when
+// it is opened. A read that fails fails the package: every later read names the same cause.
 class PackageReader {
 public:
     explicit PackageReader(const QString& path, PartLimits limits = {});
+    // The package in `file`, open for reading; `path` names it in reasons.
+    PackageReader(std::unique_ptr<QIODevice> file, const QString& path, PartLimits limits = {});
     ~PackageReader();
     PackageReader(const PackageReader&) = delete;
     PackageReader& operator=(const PackageReader&) = delete;
 
-    // False, with the reason, when the path names no readable zip file.
+    // False, with the reason, when the path names no readable zip file: a read that the system
+    // refuses is named with the system's cause ("<path> cannot be read: <cause>").
     bool open(QString* error = nullptr);
     bool has(const QString& name) const;
-    // The part unpacked; nothing, with the reason, when it is missing, damaged or past a limit.
+    // The part unpacked; nothing, with the reason, when it is missing, damaged, past a limit or
+    // cannot be read.
     std::optional<QByteArray> read(const QString& name, QString* error = nullptr);
     // The names of the parts, as the package holds them.
     QStringList names() const;
 
 private:
+    // "<path> cannot be read: <the system's cause>" once a read of the file failed; else empty.
+    QString readFailure() const;
+    // Closes the package; false, with the reason, or the read that failed where one did.
+    bool refuse(QString* error, const QString& reason);
+
     QString path_;
     PartLimits limits_;
     qint64 total_ = 0;
+    std::unique_ptr<QIODevice> file_;
+    std::unique_ptr<detail::WatchedDevice> device_;
     std::unique_ptr<QuaZip> zip_;
+    QStringList names_;
+    QStringList foldedNames_;  // the names in lower case, sorted
 };
 
 // Reads the parts of the package at `path` (every part, or those named in `only`); nothing, with

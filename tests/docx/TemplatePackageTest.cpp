@@ -17,7 +17,7 @@
 #include "DocxPackage.h"
 
 // A template's package as the document builder reads it: through the bounds that keep a small
-// file from unpacking into gigabytes.
+// file from unpacking into gigabytes, and through a disk that fails.
 
 using namespace tvdocx;
 
@@ -181,6 +181,93 @@ TEST_F(TemplatePackageTest, ALetterheadBitmapOfAnA4PageComesIntoTheDocument) {
                                 }),
                   1);
     }
+}
+
+// A file on a failing disk. `failAt`: the read call that fails (1 the first), once, as the system
+// refuses one read; or, with `cut`, the byte where the disk's fault lies: a read across it
+// returns the bytes before it, and every read after fails.
+class FailingFile : public QIODevice {
+public:
+    FailingFile(QByteArray bytes, qint64 failAt, bool cut)
+        : bytes_(std::move(bytes)), failAt_(failAt), cut_(cut) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return bytes_.size(); }
+    int calls = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        ++calls;
+        const qint64 at = pos();
+        if (cut_ ? at >= failAt_ && at < size() : calls == failAt_) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 end = cut_ && at < failAt_ ? failAt_ : size();
+        const qint64 length = std::max<qint64>(0, std::min(maxSize, end - at));
+        std::memcpy(data, bytes_.constData() + at, size_t(length));
+        return length;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 failAt_;
+    bool cut_;
+};
+
+// At whichever read the disk fails, the package either gives every part as a sound disk does, or
+// names the file and the system's cause, for its opening and every part read after the fault:
+// never "not a zip package", a part that "is damaged" or one the package seems not to hold.
+TEST_F(TemplatePackageTest, AReadThatFailsNamesTheFileAndTheSystemsCause) {
+    QFile house(QStringLiteral(TAV_TEST_DATA "/templates/House.dotx"));
+    ASSERT_TRUE(house.open(QIODevice::ReadOnly));
+    const QByteArray bytes = house.readAll();
+    const QString name = QStringLiteral("House.dotx");
+    const QString failure = name + QStringLiteral(" cannot be read: Input/output error");
+    const std::optional<PackageParts> sound = readPackage(house.fileName());
+    ASSERT_TRUE(sound);
+    ASSERT_GT(sound->size(), 5u);
+
+    // The clean run's reads, counted.
+    auto counting = std::make_unique<FailingFile>(bytes, 0, false);
+    FailingFile* counted = counting.get();
+    {
+        PackageReader package(std::move(counting), name, kTemplateLimits);
+        ASSERT_TRUE(package.open());
+        for (const auto& [part, data] : *sound) ASSERT_EQ(package.read(part), data);
+    }
+    const int calls = counted->calls;
+    ASSERT_GT(calls, 20);
+
+    int failed = 0;
+    for (const bool cut : {false, true}) {
+        for (qint64 at = cut ? 0 : 1; at <= (cut ? bytes.size() : calls + 1); at += cut ? 7 : 1) {
+            SCOPED_TRACE(testing::Message() << (cut ? "cut at byte " : "read ") << at);
+            PackageReader package(std::make_unique<FailingFile>(bytes, at, cut), name,
+                                  kTemplateLimits);
+            QString error;
+            if (!package.open(&error)) {
+                EXPECT_EQ(error, failure);
+                ++failed;
+                continue;
+            }
+            bool faulted = false;
+            for (const auto& [part, data] : *sound) {
+                EXPECT_TRUE(package.has(part));
+                const std::optional<QByteArray> read = package.read(part, &error);
+                if (read) {
+                    EXPECT_FALSE(faulted) << part.toStdString();
+                    EXPECT_TRUE(*read == data) << part.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(error, failure) << part.toStdString();
+                faulted = true;
+            }
+            failed += faulted;
+        }
+    }
+    EXPECT_GT(failed, calls / 2);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 
@@ -79,4 +81,17 @@ inline Outcome runWithoutDisplay(const QString& program, const QStringList& argu
 // neither list nor remove a name that is not valid text, and a run's folder leaves nothing behind.
 inline void removeRunFolder(const QString& folder) {
     removeFolderTree(QFile::encodeName(folder).constData());
+}
+
+// Copies `program` into the folder `bin`, made for it, with the templates that lie beside it
+// (its Templates folder): a run of the copy finds them as the program finds its own.
+inline bool copyProgramFolder(const QString& program, const QString& bin) {
+    if (!QDir().mkpath(bin + QStringLiteral("/Templates")) ||
+        !QFile::copy(program, bin + u'/' + QFileInfo(program).fileName()))
+        return false;
+    const QString templates = QFileInfo(program).absolutePath() + QStringLiteral("/Templates");
+    for (const QString& name : QDir(templates).entryList(QDir::Files))
+        if (!QFile::copy(templates + u'/' + name, bin + QStringLiteral("/Templates/") + name))
+            return false;
+    return true;
 }
