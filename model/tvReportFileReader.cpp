@@ -7,7 +7,7 @@
 
 void OpenReportFile(QFile& file, const QString& path) {
     file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw rt::Error(rt::kErrUnableToOpen,
                         QStringLiteral("%1: %2").arg(path, file.errorString()));
     }

@@ -58,7 +58,7 @@ std::unique_ptr<Object> Application::openReport(const QString& path,
         throw Error(kErrUnableToOpen, QStringLiteral("%1 is not a regular file").arg(path));
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         // Qt decodes a file name that is not valid UTF-8 with replacement characters, and no
         // file answers to the decoded name: the file may well be there, under its own name.
         if (path.contains(QChar::ReplacementCharacter)) {

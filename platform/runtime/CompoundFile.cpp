@@ -346,7 +346,7 @@ std::optional<QByteArray> readStream(GsfInput* input, const QString& path,
 std::optional<QByteArray> readCompoundStream(const QString& path, const QString& streamName,
                                              const LibraryNotes& notes) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw Error(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, file.errorString()));
     }
     // The signature is read as any other read of the file, so that one that fails is named as
