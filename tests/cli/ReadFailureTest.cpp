@@ -218,19 +218,11 @@ protected:
     // from the same outputs.
     void failEachRead(const QStringList& arguments, const QString& reportName, int sample) {
         if (const QString why = whyNoInjection(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-        const Outcome first = run(arguments);
-        ASSERT_EQ(first.exitStatus, 0) << first.errorLines.join(u'\n').toStdString();
+        cleanRuns(arguments);
+        if (HasFatalFailure()) return;
         const QString earlier = path("earlier");
-        QDir().mkpath(earlier);
-        for (const QString& name : QDir(path("out")).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::copy(path("out/") + name, earlier + u'/' + name));
-        const Outcome clean = run(arguments);
-        ASSERT_EQ(clean.exitStatus, 0) << clean.errorLines.join(u'\n').toStdString();
-        ASSERT_TRUE(clean.errorLines.isEmpty()) << clean.errorLines.join(u'\n').toStdString();
-        const Snapshot outputs = snapshot(path("out"));
-        ASSERT_TRUE(outputs.contains(QStringLiteral("tv.db")));
-        ASSERT_EQ(differences(snapshot(earlier), outputs), "");
-        const QByteArray settings = readAll(settingsFile());
+        const Snapshot& outputs = cleanOutputs_;
+        const QByteArray& settings = cleanSettings_;
 
         int failed = 0;
         for (const char* call : {"read", "pread64"}) {
