@@ -4,25 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ProcessReads.h"
 #include "tvReport.h"
 
 // A packed report followed by a tail of state.range(0) MB that holds nothing (a sparse file):
 // a load reads the sectors its design and its statistics need, not the tail, and holds no more of
 // the file than those. The counters give the bytes the process read per load and its peak
 // resident memory, which the tail must leave where a small report has them.
-
-namespace {
-
-// The bytes this process has read so far, as the system counts them.
-qint64 bytesRead() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
-}  // namespace
 
 static void BM_LoadReportWithSparseTail(benchmark::State& state) {
     QTemporaryDir dir;
@@ -34,10 +22,10 @@ static void BM_LoadReportWithSparseTail(benchmark::State& state) {
     }
     qint64 read = 0;
     for (auto _ : state) {
-        const qint64 before = bytesRead();
+        const qint64 before = bytesReadSoFar();
         tvReport loaded;
         loaded.init(report, 0, 0);
-        read += bytesRead() - before;
+        read += bytesReadSoFar() - before;
         benchmark::DoNotOptimize(loaded.tvAreas.Count());
     }
     rusage usage{};

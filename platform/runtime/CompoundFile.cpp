@@ -101,9 +101,10 @@ QString messageOf(GError* error) {
 }
 
 // The reads of one open compound file, for the library's inputs over it: only the sectors the
-// library asks for are read, a window at a time, so that a large file costs what its streams
-// cost, and a read that the system refuses is kept with its cause, which the library's own
-// answer (a NULL, or a file "damaged" where a sector was missing) would lose.
+// library asks for are read, a window of them at a time (a few, more where a run goes on), so that
+// a large file costs what its streams cost, and a read that the system refuses is kept with its
+// cause, which the library's own answer (a NULL, or a file "damaged" where a sector was missing)
+// would lose.
 class SectorReads {
 public:
     SectorReads(int descriptor, qint64 size) : descriptor_(descriptor), size_(size) {}
@@ -117,20 +118,26 @@ public:
     // The `count` bytes at `offset` into `out`; false when the file ends before them (it shrank)
     // or a read fails.
     bool copy(qint64 offset, size_t count, guint8* out) {
-        if (count > kWindow) return readAt(offset, count, out) == qint64(count);
+        if (count > kLargestWindow) return readAt(offset, count, out) == qint64(count);
         if (offset < windowStart_ || offset + qint64(count) > windowStart_ + windowSize_) {
-            if (!window_) {
-                window_.reset(new (std::nothrow) guint8[kWindow]);
+            // A window of a few sectors, twice as large each time the reads go on where the last
+            // one ended (a stream's run of sectors), from the sector the request starts in.
+            const bool onward = offset == windowStart_ + windowSize_ && windowSize_ > 0;
+            windowWanted_ = onward ? std::min(windowWanted_ * 2, kLargestWindow) : kFirstWindow;
+            const qint64 start = offset / kSector * kSector;
+            const size_t wanted =
+                std::min(std::max(windowWanted_, size_t(offset - start) + count), kLargestWindow);
+            if (wanted > windowCapacity_) {
+                window_.reset(new (std::nothrow) guint8[wanted]);
+                windowCapacity_ = window_ ? wanted : 0;
+                windowSize_ = 0;
                 if (!window_) {
                     outOfMemory_ = true;
                     return false;
                 }
             }
-            // Aligned where the request fits, else from the request itself.
-            qint64 start = offset / qint64(kWindow) * qint64(kWindow);
-            if (offset + qint64(count) > start + qint64(kWindow)) start = offset;
             windowStart_ = start;
-            windowSize_ = std::max<qint64>(readAt(start, kWindow, window_.get()), 0);
+            windowSize_ = std::max<qint64>(readAt(start, wanted, window_.get()), 0);
             if (offset + qint64(count) > windowStart_ + windowSize_) return false;
         }
         std::memcpy(out, window_.get() + (offset - windowStart_), count);
@@ -138,7 +145,9 @@ public:
     }
 
 private:
-    static constexpr size_t kWindow = 64 * 1024;
+    static constexpr qint64 kSector = 512;
+    static constexpr size_t kFirstWindow = 4 * 1024;
+    static constexpr size_t kLargestWindow = 64 * 1024;
 
     // Reads until `count` bytes came, the file ends, or a read fails; what came, or -1.
     qint64 readAt(qint64 offset, size_t count, guint8* out) {
@@ -162,6 +171,8 @@ private:
     std::unique_ptr<guint8[]> window_;
     qint64 windowStart_ = 0;
     qint64 windowSize_ = 0;
+    size_t windowWanted_ = kFirstWindow;
+    size_t windowCapacity_ = 0;
     QString failure_;
     bool outOfMemory_ = false;
 };

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "CompoundFile.h"
+#include "ProcessReads.h"
 #include "PropertySet.h"
 #include "RtError.h"
 #include "ScopedTimeZone.h"
@@ -505,15 +506,6 @@ TEST_F(Statistics, AReadThatFailsIsNamedAndAbsentOrBrokenOnesStayQuiet) {
 }
 
 namespace {
-
-// The bytes this process has read so far, as the system counts them.
-qint64 bytesReadSoFar() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
 
 // A packed report's load reads the sectors its design and its statistics need, however large the
 // file: a tail of 1 GB that holds nothing (a sparse file) is neither read nor held, and the
