@@ -334,6 +334,88 @@ protected:
         cleanSettings_ = readAll(settingsFile());
     }
 
+    // Cuts each read of a run over a list naming `report` (in reports/), with every output on
+    // and the documents made on their template, of the report alone or of every file the run
+    // reads, and checks each outcome: as a clean run's, or the file named with the system's cause
+    // and every output as it was (a template that cannot be read leaves the document made
+    // without it). A settings file is named, left as it is and not said to fail a write.
+    void cutEachRead(const QString& report, bool reportOnly) {
+        QFile list(path("reports/reports.RML"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(QFile::encodeName(path("reports/") + report) + "\r\n");
+        list.close();
+        {
+            QSettings settings(settingsFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Extract/UseTemplate"), QStringLiteral("1"));
+        }
+        const QStringList arguments{"-B", path("reports/reports.RML")};
+        cleanRuns(arguments);
+        if (HasFatalFailure()) return;
+
+        // Which files the run reads, and how often.
+        restoreOutputs(path("earlier"));
+        const QString log = path("reads.log");
+        ASSERT_EQ(runCut(arguments, {}, 0, log).exitStatus, 0);
+        QMap<QString, int> reads;
+        for (const QByteArray& line : readAll(log).split('\n'))
+            if (!line.isEmpty()) ++reads[QFile::decodeName(line)];
+        QFile::remove(log);
+        for (const char* file : {"reports/reports.RML", "bin/Templates/Classic.dotx",
+                                 "bin/Templates/template_config.xml", "out/tv.db"})
+            EXPECT_GT(reads.value(path(QLatin1String(file))), 0) << file;
+        EXPECT_GT(reads.value(path("reports/") + report), 0);
+        EXPECT_GT(reads.value(settingsFile()), 0);
+
+        int named = 0;
+        for (auto file = reads.cbegin(); file != reads.cend(); ++file) {
+            if (reportOnly && file.key() != path("reports/") + report) continue;
+            const QString name = QFileInfo(file.key()).fileName();
+            const bool templateFile = file.key().startsWith(path("bin/Templates/"));
+            const bool settings = file.key() == settingsFile();
+            const bool database = file.key().startsWith(path("out/tv.db"));
+            for (int n = 1; n <= file.value() + 1; ++n) {
+                SCOPED_TRACE(QStringLiteral("read %1 of %2 of %3")
+                                 .arg(n)
+                                 .arg(file.value())
+                                 .arg(file.key())
+                                 .toStdString());
+                restoreOutputs(path("earlier"));
+                const Outcome outcome = runCut(arguments, file.key(), n);
+                const QString errors = outcome.errorLines.join(u'\n');
+                EXPECT_EQ(readAll(settingsFile()), cleanSettings_);
+                EXPECT_FALSE(QFileInfo::exists(settingsFile() + ".bad"));
+                if (outcome.exitStatus == 0 && errors.isEmpty()) {
+                    EXPECT_EQ(differences(snapshot(path("out")), cleanOutputs_), "");
+                    continue;
+                }
+                ++named;
+                // The file, and the system's cause.
+                EXPECT_TRUE(errors.contains(QLatin1String("Input/output error")))
+                    << errors.toStdString();
+                EXPECT_TRUE(errors.contains(database ? path("out/tv.db") : file.key()) ||
+                            errors.contains(QLatin1String("Report: ") + name))
+                    << errors.toStdString();
+                if (settings) {
+                    // The run goes on with the defaults, below the program's folder.
+                    EXPECT_FALSE(errors.contains(QLatin1String("cannot be written")))
+                        << errors.toStdString();
+                    EXPECT_EQ(differences(snapshot(path("out")), cleanOutputs_), "");
+                    continue;
+                }
+                Snapshot outputs = snapshot(path("out"));
+                Snapshot expected = cleanOutputs_;
+                if (templateFile) {
+                    outputs.remove(QStringLiteral("r.docx"));
+                    expected.remove(QStringLiteral("r.docx"));
+                } else {
+                    EXPECT_EQ(outcome.exitStatus, 1) << errors.toStdString();
+                }
+                EXPECT_EQ(differences(outputs, expected), "") << errors.toStdString();
+            }
+        }
+        EXPECT_GT(named, 0);
+    }
+
     static QByteArray readAll(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
@@ -363,84 +445,16 @@ TEST_F(ReadFailure, AtEachReadOfAListedDesignTheRunSucceedsOrNamesTheCause) {
 // A read that a failing disk cuts short, at each read of each file of an Extract of one packed
 // report named in a list, with every output on (the text file, the document on its template,
 // the database): the report, the list, the settings, the template's profile, the template and
-// the database. The bytes that came are never taken for the whole file: the run succeeds as a
-// clean one does, or names the file with the system's cause and leaves every output as it was.
-// A settings file is named, left as it is and not said to fail a write; a template or its profile
-// that cannot be read is named and the document made without it, the other outputs as clean.
+// the database. The bytes that came are never taken for the whole file.
 TEST_F(ReadFailure, AtEachReadCutShortTheRunSucceedsOrNamesTheCause) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_SAMPLES "/grouped.rpt"), path("reports/r.rpt")));
-    QFile list(path("reports/reports.RML"));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(QFile::encodeName(path("reports/r.rpt")) + "\r\n");
-    list.close();
-    {
-        QSettings settings(settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Extract/UseTemplate"), QStringLiteral("1"));
-    }
-    const QStringList arguments{"-B", path("reports/reports.RML")};
-    cleanRuns(arguments);
-    if (HasFatalFailure()) return;
+    cutEachRead(QStringLiteral("r.rpt"), false);
+}
 
-    // Which files the run reads, and how often.
-    restoreOutputs(path("earlier"));
-    const QString log = path("reads.log");
-    ASSERT_EQ(runCut(arguments, {}, 0, log).exitStatus, 0);
-    QMap<QString, int> reads;
-    for (const QByteArray& line : readAll(log).split('\n'))
-        if (!line.isEmpty()) ++reads[QFile::decodeName(line)];
-    QFile::remove(log);
-    for (const char* file : {"reports/r.rpt", "reports/reports.RML", "bin/Templates/Classic.dotx",
-                             "bin/Templates/template_config.xml", "out/tv.db"})
-        EXPECT_GT(reads.value(path(QLatin1String(file))), 0) << file;
-    EXPECT_GT(reads.value(settingsFile()), 0);
-
-    int named = 0;
-    for (auto file = reads.cbegin(); file != reads.cend(); ++file) {
-        const QString name = QFileInfo(file.key()).fileName();
-        const bool templateFile = file.key().startsWith(path("bin/Templates/"));
-        const bool settings = file.key() == settingsFile();
-        const bool database = file.key().startsWith(path("out/tv.db"));
-        for (int n = 1; n <= file.value() + 1; ++n) {
-            SCOPED_TRACE(QStringLiteral("read %1 of %2 of %3")
-                             .arg(n)
-                             .arg(file.value())
-                             .arg(file.key())
-                             .toStdString());
-            restoreOutputs(path("earlier"));
-            const Outcome outcome = runCut(arguments, file.key(), n);
-            const QString errors = outcome.errorLines.join(u'\n');
-            EXPECT_EQ(readAll(settingsFile()), cleanSettings_);
-            EXPECT_FALSE(QFileInfo::exists(settingsFile() + ".bad"));
-            if (outcome.exitStatus == 0 && errors.isEmpty()) {
-                EXPECT_EQ(differences(snapshot(path("out")), cleanOutputs_), "");
-                continue;
-            }
-            ++named;
-            // The file, and the system's cause.
-            EXPECT_TRUE(errors.contains(QLatin1String("Input/output error")))
-                << errors.toStdString();
-            EXPECT_TRUE(errors.contains(database ? path("out/tv.db") : file.key()) ||
-                        errors.contains(QLatin1String("Report: ") + name))
-                << errors.toStdString();
-            if (settings) {
-                // The run goes on with the defaults, below the program's folder.
-                EXPECT_FALSE(errors.contains(QLatin1String("cannot be written")))
-                    << errors.toStdString();
-                EXPECT_EQ(differences(snapshot(path("out")), cleanOutputs_), "");
-                continue;
-            }
-            Snapshot outputs = snapshot(path("out"));
-            Snapshot expected = cleanOutputs_;
-            if (templateFile) {
-                outputs.remove(QStringLiteral("r.docx"));
-                expected.remove(QStringLiteral("r.docx"));
-            } else {
-                EXPECT_EQ(outcome.exitStatus, 1) << errors.toStdString();
-            }
-            EXPECT_EQ(differences(outputs, expected), "") << errors.toStdString();
-        }
-    }
-    EXPECT_GT(named, 0);
+// The same, at each read of a design document read as it stands.
+TEST_F(ReadFailure, AtEachReadOfADesignCutShortTheRunSucceedsOrNamesTheCause) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_SAMPLES "/list.xml"), path("reports/d.rpt")));
+    cutEachRead(QStringLiteral("d.rpt"), true);
 }
 
 }  // namespace
