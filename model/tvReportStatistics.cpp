@@ -1,11 +1,14 @@
 #include "tvReportStatistics.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <vector>
 
+#include "Application.h"
 #include "CompoundFile.h"
 #include "PropertySet.h"
 #include "RtError.h"
@@ -103,16 +106,21 @@ tvReportStatistics::tvReportStatistics()
 void tvReportStatistics::init(const QString& reportFile, tvReport* report) {
     revisionNumber = -1;
     try {
-        const QByteArray head = ReadReportFileHead(reportFile);
-        if (rt::isCompoundFile(head)) {
+        QFile file;
+        OpenReportFile(file, reportFile);
+        // A compound file is read at the sectors of its summary information only.
+        if (rt::isCompoundFile(rt::readFileBytes(file, reportFile, rt::kCompoundSignatureSize))) {
             const tvLoadingOptions* options = report ? report->loadingOptions : nullptr;
-            readSummaryInformation(reportFile, head, options ? options->libraryNotes : nullptr);
+            readSummaryInformation(file, reportFile, options ? options->libraryNotes : nullptr);
         } else {
-            scanHead(head);
+            scanHead(ReadReportFileHead(file, reportFile));
         }
     } catch (const rt::ReadError&) {
         // The file may well hold its statistics: nothing stands in for what a failed read kept
         // back, and the load fails with the system's cause.
+        throw;
+    } catch (const std::bad_alloc&) {
+        // Nor is a file that memory was short for one without statistics.
         throw;
     } catch (const std::exception&) {
         // The statistics are a courtesy of the file: what it does not hold, or holds in a shape
@@ -121,13 +129,10 @@ void tvReportStatistics::init(const QString& reportFile, tvReport* report) {
 }
 
 // A compound file keeps its statistics in its summary information property set, read by id.
-void tvReportStatistics::readSummaryInformation(const QString& reportFile, const QByteArray& head,
+void tvReportStatistics::readSummaryInformation(QFile& file, const QString& reportFile,
                                                 const std::function<void(const QString&)>& notes) {
-    // A head shorter than its limit is the whole file.
-    const QString name = QString::fromLatin1(rt::kSummaryInformationStream);
-    const auto stream = head.size() < kReportFileHeadSize
-                            ? rt::readCompoundStream(head, reportFile, name, notes)
-                            : rt::readCompoundStream(reportFile, name, notes);
+    const auto stream = rt::readCompoundStream(
+        file, reportFile, QString::fromLatin1(rt::kSummaryInformationStream), notes);
     if (!stream) return;
     const rt::PropertySet set = rt::PropertySet::parse(*stream);
     if (set.formatId() != rt::summaryInformationFormatId()) return;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QFile;
 class tvReport;
 
 // Facts that a report file's own summary information records: who saved it last, its
@@ -15,7 +16,8 @@ public:
 
     // Reads the file's summary information: what the file does not hold, or holds in a shape
     // that cannot be read, stays unset. Fails with an rt::ReadError only, when a read of the file
-    // fails. The notes of the report's load options take the library's notes about the file.
+    // fails, and with std::bad_alloc when memory runs short. The notes of the report's load options
+    // take the library's notes about the file.
     void init(const QString& reportFile, tvReport* report);
 
     QString lastSavedBy;
@@ -26,7 +28,7 @@ public:
     QDateTime created;
 
 private:
-    void readSummaryInformation(const QString& reportFile, const QByteArray& head,
+    void readSummaryInformation(QFile& file, const QString& reportFile,
                                 const std::function<void(const QString&)>& notes);
     void scanHead(const QByteArray& head);
     void readBlock(QByteArrayView block, QByteArrayView before);

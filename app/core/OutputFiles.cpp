@@ -7,7 +7,7 @@
 
 namespace tav::core {
 
-bool createOutputFolder(const QString& folder, QString* error) {
+bool createFolder(const QString& folder, QString* cause) {
     if (folder.isEmpty()) return true;
     std::error_code failure;
     const std::filesystem::path path(
@@ -16,10 +16,16 @@ bool createOutputFolder(const QString& folder, QString* error) {
     std::filesystem::create_directories(path, failure);
     if (!failure && std::filesystem::is_directory(path, failure)) return true;
     if (!failure) failure = std::make_error_code(std::errc::not_a_directory);
+    if (cause) *cause = QString::fromLocal8Bit(failure.message());
+    return false;
+}
+
+bool createOutputFolder(const QString& folder, QString* error) {
+    QString cause;
+    if (createFolder(folder, &cause)) return true;
     if (error) {
-        *error =
-            QStringLiteral("Unable to create the folder %1: %2")
-                .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(failure.message()));
+        *error = QStringLiteral("Unable to create the folder %1: %2")
+                     .arg(QDir::toNativeSeparators(folder), cause);
     }
     return false;
 }

@@ -10,6 +10,8 @@
 #include <limits>
 #include <numeric>
 
+#include "Application.h"
+
 namespace tav::core {
 
 namespace {
@@ -277,11 +279,9 @@ SettingsFile SettingsFile::read(const QString& path, Status* status, QString* ca
         if (!device.open(QIODevice::ReadOnly)) {
             outcome = Status::Unreadable;
         } else {
-            file.data_ = device.readAll();
-            if (device.error() != QFileDevice::NoError) {
-                outcome = Status::ReadFailed;
-                if (cause) *cause = device.errorString();
-            }
+            // Read to the end the system answers: a read cut short by one that fails is a failed
+            // read, never a shorter file.
+            if (!rt::readFileBytes(device, file.data_, cause)) outcome = Status::ReadFailed;
         }
     }
     const QByteArrayView data = file.data_;

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <variant>
 
+#include "OutputFiles.h"
 #include "SaveFile.h"
 
 namespace tav::core {
@@ -214,6 +215,29 @@ QString keyOfRow(const SettingRow& row) {
     return row.underApplication ? name : kExtractGroup + u'/' + name;
 }
 
+// The text that a save writes for the setting of `row`, against what a load found
+// (`loadedText`) and the flags the form restated.
+QString textToSave(const SettingRow& row, const ExtractOptions& settings,
+                   const QHash<QString, QString>& loadedText, const QSet<QString>& restatedFlags) {
+    const auto loaded = loadedText.constFind(QString::fromLatin1(row.name));
+    return std::visit(
+        Overloaded{[&](QString ExtractOptions::*member) { return settings.*member; },
+                   [&](FontText member) { return (settings.*member.font).*member.field; },
+                   [&](bool ExtractOptions::*member) {
+                       // A flag that keeps its meaning keeps the number it was stored as, unless
+                       // the form wrote it.
+                       if (loaded != loadedText.cend() &&
+                           !restatedFlags.contains(QString::fromLatin1(row.name)) &&
+                           storedFlag(*loaded) == settings.*member)
+                           return *loaded;
+                       return flagText(row, settings.*member);
+                   },
+                   [&](ParameterPrompt ExtractOptions::*member) {
+                       return QString::number(qint16(settings.*member));
+                   }},
+        row.member);
+}
+
 }  // namespace
 
 bool SettingsStore::isSpecialFile(const QString& file) {
@@ -308,6 +332,13 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
         font.Italic = font.FontStyle.contains(u"Italic", Qt::CaseSensitive);
     }
     settings.ProgramFolder = programFolder_;
+    // A file kept from saving holds what it held: the defaults that stand in for it this run
+    // are no change of the user's to save, nor to fail to save.
+    if (keptFromSaving_) {
+        for (const SettingRow& row : kSettings)
+            loadedText_.insert(QString::fromLatin1(row.name),
+                               textToSave(row, settings, loadedText_, restatedFlags_));
+    }
     return outcome;
 }
 
@@ -374,34 +405,23 @@ void SettingsStore::restateFlag(bool ExtractOptions::*flag) {
 }
 
 bool SettingsStore::saveChanges(const ExtractOptions& settings, QString* cause) {
-    if (keptFromSaving_) {
-        *cause = *keptFromSaving_;
-        return false;
-    }
     // Only what differs from the store is written: a run that changed nothing leaves the file as
     // it is.
     QList<std::pair<const SettingRow*, QString>> changes;
     for (const SettingRow& row : kSettings) {
         const auto loaded = loadedText_.constFind(QString::fromLatin1(row.name));
-        const QString text = std::visit(
-            Overloaded{[&](QString ExtractOptions::*member) { return settings.*member; },
-                       [&](FontText member) { return (settings.*member.font).*member.field; },
-                       [&](bool ExtractOptions::*member) {
-                           // A flag that keeps its meaning keeps the number it was stored as,
-                           // unless the form wrote it.
-                           if (loaded != loadedText_.cend() &&
-                               !restatedFlags_.contains(QString::fromLatin1(row.name)) &&
-                               storedFlag(*loaded) == settings.*member)
-                               return *loaded;
-                           return flagText(row, settings.*member);
-                       },
-                       [&](ParameterPrompt ExtractOptions::*member) {
-                           return QString::number(qint16(settings.*member));
-                       }},
-            row.member);
+        const QString text = textToSave(row, settings, loadedText_, restatedFlags_);
         if (loaded == loadedText_.cend() || *loaded != text) changes.emplaceBack(&row, text);
     }
     if (changes.isEmpty()) return true;
+    // A file that could not be read is not written over: the user's changes are not saved.
+    if (keptFromSaving_) {
+        *cause = keptFromSaving_->isEmpty()
+                     ? QStringLiteral("it could not be read, and it is kept as it is")
+                     : QStringLiteral("it could not be read (%1), and it is kept as it is")
+                           .arg(*keptFromSaving_);
+        return false;
+    }
     // A file the user made read-only stays as it is, though its folder would take a new one.
     if (const int readOnly = rt::readOnlyCause(file_)) {
         *cause = QString::fromLocal8Bit(std::strerror(readOnly));
@@ -423,8 +443,14 @@ bool SettingsStore::saveChanges(const ExtractOptions& settings, QString* cause) 
         keys << keyOf(row->underApplication, row->name);
         updated.setValue(keys.back(), text);
     }
-    // The folder is made as the settings library made it; where it cannot be, the save says why.
-    QDir().mkpath(QFileInfo(file_).absolutePath());
+    // The folder is made as the settings library made it; where it cannot be, the save says
+    // which folder and why, not that the file is missing.
+    const QString folder = QFileInfo(file_).absolutePath();
+    if (QString why; !createFolder(folder, &why)) {
+        *cause = QStringLiteral("the folder %1 cannot be created (%2)")
+                     .arg(QDir::toNativeSeparators(folder), why);
+        return false;
+    }
     if (!rt::saveWhole(file_, updated.text(), cause)) return false;
     const qsizetype first = updated.size() - changes.size();
     stored_ = std::move(updated);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "Application.h"
 #include "RunReporter.h"
 #include "SaveFile.h"
 #include "SettingsStore.h"
@@ -85,8 +86,8 @@ QByteArray readConfig(const QString& path) {
         ::close(descriptor);
         refuse(file.errorString());
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) refuse(file.errorString());
+    QByteArray bytes;
+    if (QString cause; !rt::readFileBytes(file, bytes, &cause)) refuse(cause);
     return bytes;
 }
 

@@ -2,16 +2,42 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <limits>
 
 #include "CompoundFile.h"
 #include "DesignDocument.h"
 
 namespace rt {
 
+bool readFileBytes(QFile& file, QByteArray& bytes, QString* cause, qint64 limit) {
+    // Room for what the file says it holds and one byte more, so that a file read whole is
+    // seen to end without growing the bytes; a file that grows meanwhile is read on.
+    constexpr qint64 kFirstRoom = 64 * 1024;
+    const qint64 unbounded = std::numeric_limits<qint64>::max();
+    const qint64 most = limit < 0 ? unbounded : limit;
+    const qint64 expected = std::max<qint64>(file.size() - file.pos(), 0) + 1;
+    bytes.resize(qsizetype(std::min(most, expected > 1 ? expected : kFirstRoom)));
+    qint64 got = 0;
+    while (got < most) {
+        if (got == bytes.size()) bytes.resize(qsizetype(std::min(most, got * 2)));
+        const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
+        if (read < 0) {
+            bytes.clear();
+            if (cause) *cause = file.errorString();
+            return false;
+        }
+        if (read == 0) break;
+        got += read;
+    }
+    bytes.truncate(qsizetype(got));
+    return true;
+}
+
 QByteArray readFileBytes(QFile& file, const QString& path, qint64 limit) {
-    QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
-    if (file.error() != QFileDevice::NoError) {
-        throw ReadError(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    if (QString cause; !readFileBytes(file, bytes, &cause, limit)) {
+        throw ReadError(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, cause));
     }
     return bytes;
 }
@@ -32,7 +58,7 @@ std::unique_ptr<Object> Application::openReport(const QString& path,
         throw Error(kErrUnableToOpen, QStringLiteral("%1 is not a regular file").arg(path));
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         // Qt decodes a file name that is not valid UTF-8 with replacement characters, and no
         // file answers to the decoded name: the file may well be there, under its own name.
         if (path.contains(QChar::ReplacementCharacter)) {
@@ -47,19 +73,24 @@ std::unique_ptr<Object> Application::openReport(const QString& path,
     if (file.size() == 0) {
         throw Error(kErrUnableToOpen, QStringLiteral("%1: the file is empty").arg(path));
     }
-    // The file is read once, whole: a compound file is taken apart in memory, so that every
-    // read of it is this one, and a read that fails is named as such.
-    QByteArray design = readFileBytes(file, path);
-    file.close();
+    // A compound file is read at the sectors its design stream needs, however large the file;
+    // a design document is read whole. Either way each byte is read once, and a read that fails
+    // is named as such.
+    QByteArray design = readFileBytes(file, path, kCompoundSignatureSize);
     if (isCompoundFile(design)) {
         auto stream =
-            readCompoundStream(design, path, QString::fromLatin1(kReportDesignStream), notes);
+            readCompoundStream(file, path, QString::fromLatin1(kReportDesignStream), notes);
         if (!stream) {
             throw Error(kErrUnableToOpen,
                         QStringLiteral("%1: the compound file holds no report design").arg(path));
         }
         design = std::move(*stream);
+    } else if (file.seek(0)) {
+        design = readFileBytes(file, path);
+    } else {
+        throw ReadError(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, file.errorString()));
     }
+    file.close();
     return DesignDocument::parse(design, path)->report();
 }
 

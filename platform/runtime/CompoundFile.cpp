@@ -1,17 +1,23 @@
 #include "CompoundFile.h"
 
+#include <errno.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-impl.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "Application.h"
@@ -94,16 +100,161 @@ QString messageOf(GError* error) {
     return error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
 }
 
-// Opens a compound file held in memory (`file`, the bytes of `path`) for reading; fails with an
-// Error naming the file. The input only borrows the bytes: they outlive every read of it.
-GsfPtr<GsfInfile> openCompoundFile(const QByteArray& file, const QString& path) {
-    initLibrary();
-    GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()),
-                                                file.size(), FALSE));
-    if (!input) throw Error(kErrUnableToOpen, QStringLiteral("%1: cannot be read").arg(path));
+// The reads of one open compound file, for the library's inputs over it: only the sectors the
+// library asks for are read, a window of them at a time (a few, more where a run goes on), so that
+// a large file costs what its streams cost, and a read that the system refuses is kept with its
+// cause, which the library's own answer (a NULL, or a file "damaged" where a sector was missing)
+// would lose.
+class SectorReads {
+public:
+    SectorReads(int descriptor, qint64 size) : descriptor_(descriptor), size_(size) {}
+
+    qint64 size() const { return size_; }
+    // The system's cause of the first read that failed, if one did.
+    const QString& failure() const { return failure_; }
+    bool outOfMemory() const { return outOfMemory_; }
+    void setOutOfMemory() { outOfMemory_ = true; }
+
+    // The `count` bytes at `offset` into `out`; false when the file ends before them (it shrank)
+    // or a read fails.
+    bool copy(qint64 offset, size_t count, guint8* out) {
+        if (count > kLargestWindow) return readAt(offset, count, out) == qint64(count);
+        if (offset < windowStart_ || offset + qint64(count) > windowStart_ + windowSize_) {
+            // A window of a few sectors, twice as large each time the reads go on where the last
+            // one ended (a stream's run of sectors), from the sector the request starts in.
+            const bool onward = offset == windowStart_ + windowSize_ && windowSize_ > 0;
+            windowWanted_ = onward ? std::min(windowWanted_ * 2, kLargestWindow) : kFirstWindow;
+            const qint64 start = offset / kSector * kSector;
+            const size_t wanted =
+                std::min(std::max(windowWanted_, size_t(offset - start) + count), kLargestWindow);
+            if (wanted > windowCapacity_) {
+                window_.reset(new (std::nothrow) guint8[wanted]);
+                windowCapacity_ = window_ ? wanted : 0;
+                windowSize_ = 0;
+                if (!window_) {
+                    outOfMemory_ = true;
+                    return false;
+                }
+            }
+            windowStart_ = start;
+            windowSize_ = std::max<qint64>(readAt(start, wanted, window_.get()), 0);
+            if (offset + qint64(count) > windowStart_ + windowSize_) return false;
+        }
+        std::memcpy(out, window_.get() + (offset - windowStart_), count);
+        return true;
+    }
+
+private:
+    static constexpr qint64 kSector = 512;
+    static constexpr size_t kFirstWindow = 4 * 1024;
+    static constexpr size_t kLargestWindow = 64 * 1024;
+
+    // Reads until `count` bytes came, the file ends, or a read fails; what came, or -1.
+    qint64 readAt(qint64 offset, size_t count, guint8* out) {
+        size_t got = 0;
+        while (got < count) {
+            const ssize_t read = ::pread(descriptor_, out + got, count - got, offset + qint64(got));
+            if (read > 0) {
+                got += size_t(read);
+            } else if (read == 0) {
+                break;
+            } else if (errno != EINTR) {
+                if (failure_.isEmpty()) failure_ = QString::fromLocal8Bit(std::strerror(errno));
+                return -1;
+            }
+        }
+        return qint64(got);
+    }
+
+    int descriptor_;
+    qint64 size_;
+    std::unique_ptr<guint8[]> window_;
+    qint64 windowStart_ = 0;
+    qint64 windowSize_ = 0;
+    size_t windowWanted_ = kFirstWindow;
+    size_t windowCapacity_ = 0;
+    QString failure_;
+    bool outOfMemory_ = false;
+};
+
+}  // namespace
+
+// The library's input over SectorReads: it reads at the input's offset, which the library keeps.
+struct RtSectorInput {
+    GsfInput input;
+    SectorReads* reads;
+    guint8* buffer;  // what a read without a buffer of the caller's answers with
+    size_t bufferSize;
+};
+struct RtSectorInputClass {
+    GsfInputClass inputClass;
+};
+
+G_DEFINE_TYPE(RtSectorInput, rt_sector_input, GSF_INPUT_TYPE)
+
+namespace {
+
+GsfInput* newSectorInput(SectorReads* reads) {
+    auto* input = static_cast<RtSectorInput*>(g_object_new(rt_sector_input_get_type(), nullptr));
+    input->reads = reads;
+    gsf_input_set_size(&input->input, reads->size());
+    return &input->input;
+}
+
+}  // namespace
+
+static void rt_sector_input_init(RtSectorInput* input) {
+    input->reads = nullptr;
+    input->buffer = nullptr;
+    input->bufferSize = 0;
+}
+
+static void rt_sector_input_class_init(RtSectorInputClass* klass) {
+    G_OBJECT_CLASS(klass)->finalize = [](GObject* object) {
+        g_free(reinterpret_cast<RtSectorInput*>(object)->buffer);
+        G_OBJECT_CLASS(rt_sector_input_parent_class)->finalize(object);
+    };
+    klass->inputClass.Dup = [](GsfInput* input, GError**) -> GsfInput* {
+        return newSectorInput(reinterpret_cast<RtSectorInput*>(input)->reads);
+    };
+    klass->inputClass.Read = [](GsfInput* input, size_t count, guint8* buffer) -> const guint8* {
+        auto* self = reinterpret_cast<RtSectorInput*>(input);
+        if (!buffer) {
+            if (self->bufferSize < count) {
+                g_free(self->buffer);
+                self->buffer = static_cast<guint8*>(g_try_malloc(count));
+                self->bufferSize = self->buffer ? count : 0;
+                if (!self->buffer) {
+                    self->reads->setOutOfMemory();
+                    return nullptr;
+                }
+            }
+            buffer = self->buffer;
+        }
+        return self->reads->copy(input->cur_offset, count, buffer) ? buffer : nullptr;
+    };
+    // The library keeps the offset and checks it against the size; the reads go there.
+    klass->inputClass.Seek = [](GsfInput*, gsf_off_t, GSeekType) -> gboolean { return FALSE; };
+}
+
+namespace {
+
+// A failed read or memory that ran out, met by the library while it read `path`, is told as
+// such, whatever the library made of it.
+void throwReadFailure(const SectorReads& reads, const QString& path) {
+    if (reads.outOfMemory()) throw std::bad_alloc();
+    if (!reads.failure().isEmpty()) {
+        throw ReadError(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, reads.failure()));
+    }
+}
+
+// Opens the compound file `input` reads (of `path`); fails with an Error naming the file, or
+// with what `reads` met.
+GsfPtr<GsfInfile> openCompoundFile(GsfInput* input, const QString& path, const SectorReads* reads) {
     GError* error = nullptr;
-    GsfPtr<GsfInfile> infile(gsf_infile_msole_new(input.get(), &error));
+    GsfPtr<GsfInfile> infile(gsf_infile_msole_new(input, &error));
     std::unique_ptr<GError, GErrorFree> oleError(error);
+    if (reads) throwReadFailure(*reads, path);
     if (!infile) {
         throw Error(
             kErrUnableToOpen,
@@ -167,20 +318,18 @@ bool isCompoundFile(const QByteArray& head) {
     return head.startsWith(QByteArray::fromRawData(kSignature, 8));
 }
 
-std::optional<QByteArray> readCompoundStream(const QString& path, const QString& streamName,
-                                             const LibraryNotes& notes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    }
-    return readCompoundStream(readFileBytes(file, path), path, streamName, notes);
-}
+namespace {
 
-std::optional<QByteArray> readCompoundStream(const QByteArray& file, const QString& path,
-                                             const QString& streamName, const LibraryNotes& notes) {
+// The stream `streamName` of the compound file `input` reads (of `path`); `reads`, where the
+// input reads a file, tells the reads that failed.
+std::optional<QByteArray> readStream(GsfInput* input, const QString& path,
+                                     const QString& streamName, const LibraryNotes& notes,
+                                     const SectorReads* reads) {
+    initLibrary();
     const NotesDuringRead during(notes);
-    const GsfPtr<GsfInfile> root = openCompoundFile(file, path);
+    const GsfPtr<GsfInfile> root = openCompoundFile(input, path, reads);
     GsfPtr<GsfInput> stream(gsf_infile_child_by_name(root.get(), streamName.toUtf8().constData()));
+    if (reads) throwReadFailure(*reads, path);
     if (!stream) return std::nullopt;
     // A storage of that name is no stream.
     if (GSF_IS_INFILE(stream.get()) && gsf_infile_num_children(GSF_INFILE(stream.get())) >= 0) {
@@ -193,12 +342,50 @@ std::optional<QByteArray> readCompoundStream(const QByteArray& file, const QStri
             QStringLiteral("%1: the stream %2 has an impossible size").arg(path, streamName));
     }
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (size > 0 && !gsf_input_read(stream.get(), static_cast<size_t>(size),
-                                    reinterpret_cast<guint8*>(bytes.data()))) {
+    const bool read = size == 0 || gsf_input_read(stream.get(), static_cast<size_t>(size),
+                                                  reinterpret_cast<guint8*>(bytes.data()));
+    if (reads) throwReadFailure(*reads, path);
+    if (!read) {
         throw Error(kErrUnableToOpen,
                     QStringLiteral("%1: the stream %2 cannot be read").arg(path, streamName));
     }
     return bytes;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readCompoundStream(const QString& path, const QString& streamName,
+                                             const LibraryNotes& notes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        throw Error(kErrUnableToOpen, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
+    // The signature is read as any other read of the file, so that one that fails is named as
+    // such, of a file whose size the system gives as 0 too.
+    readFileBytes(file, path, kCompoundSignatureSize);
+    return readCompoundStream(file, path, streamName, notes);
+}
+
+std::optional<QByteArray> readCompoundStream(QFile& file, const QString& path,
+                                             const QString& streamName, const LibraryNotes& notes) {
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0) {
+        throw ReadError(kErrUnableToOpen, QStringLiteral("%1: %2").arg(
+                                              path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    SectorReads reads(file.handle(), status.st_size);
+    initLibrary();
+    const GsfPtr<GsfInput> input(newSectorInput(&reads));
+    return readStream(input.get(), path, streamName, notes, &reads);
+}
+
+std::optional<QByteArray> readCompoundStream(const QByteArray& file, const QString& path,
+                                             const QString& streamName, const LibraryNotes& notes) {
+    initLibrary();
+    const GsfPtr<GsfInput> input(gsf_input_memory_new(
+        reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE));
+    if (!input) throw Error(kErrUnableToOpen, QStringLiteral("%1: cannot be read").arg(path));
+    return readStream(input.get(), path, streamName, notes, nullptr);
 }
 
 void writeCompoundFile(const QString& path,

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class QFile;
+
 #include "RtObject.h"
 
 namespace rt {
@@ -40,12 +42,19 @@ struct SummaryInformation {
 
 // True when the bytes start with the compound-file signature D0 CF 11 E0 A1 B1 1A E1.
 bool isCompoundFile(const QByteArray& head);
+inline constexpr qint64 kCompoundSignatureSize = 8;
 
 // Reads the stream of that name from the root storage of a compound file. Returns nullopt when
 // the file has no such stream; fails with an Error when the file cannot be read as a compound file,
 // and with a ReadError when a read of the file fails. The library's notes about the file go to
-// `notes`.
+// `notes`. Only the sectors that lead to the stream and hold it are read (a window of them at a
+// time), however large the file.
 std::optional<QByteArray> readCompoundStream(const QString& path, const QString& streamName,
+                                             const LibraryNotes& notes = {});
+// The same, of `file`, open for reading, which is read at the offsets of its sectors, wherever it
+// stands.
+std::optional<QByteArray> readCompoundStream(QFile& file, const QString& path,
+                                             const QString& streamName,
                                              const LibraryNotes& notes = {});
 // The same, of the compound file `file` holds whole, read from `path`.
 std::optional<QByteArray> readCompoundStream(const QByteArray& file, const QString& path,

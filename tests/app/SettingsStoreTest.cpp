@@ -460,20 +460,25 @@ TEST_F(SettingsStoreTest, ASaveReplacesALinkAtTheFileNotTheFileItPointsAt) {
     EXPECT_EQ(loaded().DocPath, settings.DocPath);
 }
 
+// A store whose folder cannot be made names that folder and why, not a file that is missing: a
+// file where the folder should be, or above it.
 TEST_F(SettingsStoreTest, SaveReportsAStoreThatCannotBeWritten) {
-    // A file where the store's folder should be: the store can be neither created nor written.
     QFile blocker(path("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    SettingsStore blocked(path("blocked/Tavrin.conf"), path("program"));
-    ExtractOptions settings;
-    blocked.load(settings);
-    EXPECT_TRUE(settings.ShowTOC);
-    QString error;
-    EXPECT_FALSE(blocked.save(settings, &error));
-    EXPECT_EQ(error,
-              QStringLiteral("Unable to save the settings: %1 cannot be written: Not a directory")
-                  .arg(QDir::toNativeSeparators(path("blocked/Tavrin.conf"))));
+    for (const QString& folder : {path("blocked"), path("blocked/below")}) {
+        SCOPED_TRACE(folder.toStdString());
+        SettingsStore blocked(folder + QStringLiteral("/Tavrin.conf"), path("program"));
+        ExtractOptions settings;
+        blocked.load(settings);
+        EXPECT_TRUE(settings.ShowTOC);
+        QString error;
+        EXPECT_FALSE(blocked.save(settings, &error));
+        EXPECT_EQ(error, QStringLiteral("Unable to save the settings: %1 cannot be written: the "
+                                        "folder %2 cannot be created (Not a directory)")
+                             .arg(QDir::toNativeSeparators(folder + QStringLiteral("/Tavrin.conf")),
+                                  QDir::toNativeSeparators(folder)));
+    }
 }
 
 // A folder setting whose bytes are not UTF-8 would name another folder, the odd bytes replaced:
@@ -556,10 +561,15 @@ TEST_F(SettingsStoreTest, ALinkThatLoopsIsNamedAndLeftAlone) {
                              "links): the default settings are used.")
                   .arg(file));
     EXPECT_TRUE(settings.ShowTOC);
+    // The defaults that stand in are nothing to save; a change is not saved, and says why.
     QString error;
+    EXPECT_TRUE(looped->save(settings, &error));
+    EXPECT_EQ(error, QString());
+    settings.ShowTOC = false;
     EXPECT_FALSE(looped->save(settings, &error));
-    EXPECT_EQ(error, QStringLiteral("Unable to save the settings: %1 cannot be written: Too many "
-                                    "levels of symbolic links")
+    EXPECT_EQ(error, QStringLiteral("Unable to save the settings: %1 cannot be written: it could "
+                                    "not be read (Too many levels of symbolic links), and it is "
+                                    "kept as it is")
                          .arg(file));
     EXPECT_EQ(QFileInfo(file).symLinkTarget(), file);
     EXPECT_EQ(QDir(path(".")).entryList({"Tavrin.conf*"}, QDir::System),
@@ -592,11 +602,14 @@ TEST_F(SettingsStoreTest, AFileWhoseReadFailsIsNamedAndNeitherMovedNorWritten) {
                                    .arg(file));
     EXPECT_TRUE(settings.ShowTOC);
     EXPECT_EQ(settings.DocPath, path("program") + QStringLiteral("/Output/"));
+    // Nothing is written, and no second message says that a write failed: the load told why.
     QString error;
+    EXPECT_TRUE(failing->save(settings, &error));
+    EXPECT_EQ(error, QString());
     settings.ShowTOC = false;
     EXPECT_FALSE(failing->save(settings, &error));
-    EXPECT_EQ(error, QStringLiteral("Unable to save the settings: %1 cannot be written: "
-                                    "Input/output error")
+    EXPECT_EQ(error, QStringLiteral("Unable to save the settings: %1 cannot be written: it could "
+                                    "not be read (Input/output error), and it is kept as it is")
                          .arg(file));
     EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/proc/self/mem"));
     EXPECT_EQ(QDir(path(".")).entryList({"Tavrin.conf*"}, QDir::Files | QDir::System),

@@ -584,8 +584,11 @@ TEST(CommandLine, SettingsThatCannotBeReadOrWrittenAreNamedAndTheRunGoesOn) {
          "The settings file %1 cannot be read: it is kept as %1.bad and the default settings "
          "are used.",
          "config/Ombrel Group/Tavrin.conf.bad"},
+        // The folder that cannot be made is named, and why, not the file that is not there.
         {"a file in place of the settings folder", "config/Ombrel Group", 'f',
-         "Unable to save the settings: %1 cannot be written: Not a directory", nullptr},
+         "Unable to save the settings: %1 cannot be written: the folder %2 cannot be created "
+         "(Not a directory)",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -608,7 +611,10 @@ TEST(CommandLine, SettingsThatCannotBeReadOrWrittenAreNamedAndTheRunGoesOn) {
         const Outcome result = workspace.run({"-E", "%T/reports/Sales.rpt"}, program);
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.errorLines,
-                  (QStringList{QString::fromLatin1(c.message).arg(workspace.settingsFile()),
+                  (QStringList{QString::fromLatin1(c.message)
+                                   .replace(QLatin1String("%2"),
+                                            QFileInfo(workspace.settingsFile()).absolutePath())
+                                   .arg(workspace.settingsFile()),
                                noLogon("Sales.rpt")}));
         EXPECT_TRUE(QFile::exists(workspace.path("bin/Output/Sales.tvd")));
         if (c.keptAside) {

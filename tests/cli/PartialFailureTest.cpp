@@ -602,10 +602,9 @@ const Row kRows[] = {
              w.link(w.settingsFile(), QStringLiteral("config/Ombrel Group/Tavrin.conf"));
          },
      .programOfItsOwn = true,
+     // Nothing is to be written: no second message says that a write failed.
      .errorLines = {"The settings file %T/config/Ombrel Group/Tavrin.conf cannot be read (Too "
-                    "many levels of symbolic links): the default settings are used.",
-                    "Unable to save the settings: %T/config/Ombrel Group/Tavrin.conf cannot be "
-                    "written: Too many levels of symbolic links"},
+                    "many levels of symbolic links): the default settings are used."},
      .written = {"bin/Output/list.tvd"},
      .absent = {"config/Ombrel Group/Tavrin.conf.bad"}},
     // A folder setting that is not UTF-8 text is named, and no folder of another name is made.

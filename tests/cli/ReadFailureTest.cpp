@@ -150,7 +150,6 @@ std::string differences(const Snapshot& found, const Snapshot& expected) {
 class ReadFailure : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const QString why = whyNoInjection(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
         ASSERT_TRUE(dir_.isValid());
         for (const char* folder : {"bin/Templates", "reports", "out", "config/Ombrel Group"})
             ASSERT_TRUE(QDir(dir_.path()).mkpath(QLatin1String(folder)));
@@ -218,19 +217,12 @@ protected:
     // one, which harms nothing; and checks each outcome against a clean run's, every run starting
     // from the same outputs.
     void failEachRead(const QStringList& arguments, const QString& reportName, int sample) {
-        const Outcome first = run(arguments);
-        ASSERT_EQ(first.exitStatus, 0) << first.errorLines.join(u'\n').toStdString();
+        if (const QString why = whyNoInjection(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        cleanRuns(arguments);
+        if (HasFatalFailure()) return;
         const QString earlier = path("earlier");
-        QDir().mkpath(earlier);
-        for (const QString& name : QDir(path("out")).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::copy(path("out/") + name, earlier + u'/' + name));
-        const Outcome clean = run(arguments);
-        ASSERT_EQ(clean.exitStatus, 0) << clean.errorLines.join(u'\n').toStdString();
-        ASSERT_TRUE(clean.errorLines.isEmpty()) << clean.errorLines.join(u'\n').toStdString();
-        const Snapshot outputs = snapshot(path("out"));
-        ASSERT_TRUE(outputs.contains(QStringLiteral("tv.db")));
-        ASSERT_EQ(differences(snapshot(earlier), outputs), "");
-        const QByteArray settings = readAll(settingsFile());
+        const Snapshot& outputs = cleanOutputs_;
+        const QByteArray& settings = cleanSettings_;
 
         int failed = 0;
         for (const char* call : {"read", "pread64"}) {
@@ -307,12 +299,131 @@ protected:
         EXPECT_GT(failed, 0);
     }
 
+    // The program run over `arguments` with the reads of `file` cut at the `when`-th (none when
+    // `when` is 0), as a disk with an unreadable block there cuts them: that read returns part of
+    // what it asked for, and every read from where it stopped fails (support/preload). With `log`,
+    // each read of a file in the run's folder is written there, one path a line.
+    Outcome runCut(const QStringList& arguments, const QString& file, int when,
+                   const QString& log = {}) const {
+        QStringList environment{QStringLiteral("LD_PRELOAD=") + QStringLiteral(CUT_READS),
+                                QStringLiteral("CUT_READ_FILE=") + file,
+                                QStringLiteral("CUT_READ_AT=") + QString::number(when)};
+        if (!log.isEmpty())
+            environment << QStringLiteral("CUT_READ_LOG=") + log
+                        << QStringLiteral("CUT_READ_UNDER=") + dir_.path() + u'/';
+        return runWithoutDisplay(QStringLiteral("env"),
+                                 environment << path("bin/tavdesk4") << arguments, path("config"),
+                                 dir_.path(), 120000);
+    }
+
+    // Runs `arguments` twice from no outputs, and keeps the first run's outputs in earlier/ for
+    // each later run to start from; the second run's outputs and the settings are what every
+    // run must leave.
+    void cleanRuns(const QStringList& arguments) {
+        const Outcome first = run(arguments);
+        ASSERT_EQ(first.exitStatus, 0) << first.errorLines.join(u'\n').toStdString();
+        QDir().mkpath(path("earlier"));
+        for (const QString& name : QDir(path("out")).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(path("out/") + name, path("earlier/") + name));
+        const Outcome clean = run(arguments);
+        ASSERT_EQ(clean.exitStatus, 0) << clean.errorLines.join(u'\n').toStdString();
+        ASSERT_TRUE(clean.errorLines.isEmpty()) << clean.errorLines.join(u'\n').toStdString();
+        cleanOutputs_ = snapshot(path("out"));
+        ASSERT_TRUE(cleanOutputs_.contains(QStringLiteral("tv.db")));
+        ASSERT_EQ(differences(snapshot(path("earlier")), cleanOutputs_), "");
+        cleanSettings_ = readAll(settingsFile());
+    }
+
+    // Cuts each read of a run over a list naming `report` (in reports/), with every output on
+    // and the documents made on their template, of the report alone or of every file the run
+    // reads, and checks each outcome: as a clean run's, or the file named with the system's cause
+    // and every output as it was (a template that cannot be read leaves the document made
+    // without it). A settings file is named, left as it is and not said to fail a write.
+    void cutEachRead(const QString& report, bool reportOnly) {
+        QFile list(path("reports/reports.RML"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(QFile::encodeName(path("reports/") + report) + "\r\n");
+        list.close();
+        {
+            QSettings settings(settingsFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Extract/UseTemplate"), QStringLiteral("1"));
+        }
+        const QStringList arguments{"-B", path("reports/reports.RML")};
+        cleanRuns(arguments);
+        if (HasFatalFailure()) return;
+
+        // Which files the run reads, and how often.
+        restoreOutputs(path("earlier"));
+        const QString log = path("reads.log");
+        ASSERT_EQ(runCut(arguments, {}, 0, log).exitStatus, 0);
+        QMap<QString, int> reads;
+        for (const QByteArray& line : readAll(log).split('\n'))
+            if (!line.isEmpty()) ++reads[QFile::decodeName(line)];
+        QFile::remove(log);
+        for (const char* file : {"reports/reports.RML", "bin/Templates/Classic.dotx",
+                                 "bin/Templates/template_config.xml", "out/tv.db"})
+            EXPECT_GT(reads.value(path(QLatin1String(file))), 0) << file;
+        EXPECT_GT(reads.value(path("reports/") + report), 0);
+        EXPECT_GT(reads.value(settingsFile()), 0);
+
+        int named = 0;
+        for (auto file = reads.cbegin(); file != reads.cend(); ++file) {
+            if (reportOnly && file.key() != path("reports/") + report) continue;
+            const QString name = QFileInfo(file.key()).fileName();
+            const bool templateFile = file.key().startsWith(path("bin/Templates/"));
+            const bool settings = file.key() == settingsFile();
+            const bool database = file.key().startsWith(path("out/tv.db"));
+            for (int n = 1; n <= file.value() + 1; ++n) {
+                SCOPED_TRACE(QStringLiteral("read %1 of %2 of %3")
+                                 .arg(n)
+                                 .arg(file.value())
+                                 .arg(file.key())
+                                 .toStdString());
+                restoreOutputs(path("earlier"));
+                const Outcome outcome = runCut(arguments, file.key(), n);
+                const QString errors = outcome.errorLines.join(u'\n');
+                EXPECT_EQ(readAll(settingsFile()), cleanSettings_);
+                EXPECT_FALSE(QFileInfo::exists(settingsFile() + ".bad"));
+                if (outcome.exitStatus == 0 && errors.isEmpty()) {
+                    EXPECT_EQ(differences(snapshot(path("out")), cleanOutputs_), "");
+                    continue;
+                }
+                ++named;
+                // The file, and the system's cause.
+                EXPECT_TRUE(errors.contains(QLatin1String("Input/output error")))
+                    << errors.toStdString();
+                EXPECT_TRUE(errors.contains(database ? path("out/tv.db") : file.key()) ||
+                            errors.contains(QLatin1String("Report: ") + name))
+                    << errors.toStdString();
+                if (settings) {
+                    // The run goes on with the defaults, below the program's folder.
+                    EXPECT_FALSE(errors.contains(QLatin1String("cannot be written")))
+                        << errors.toStdString();
+                    EXPECT_EQ(differences(snapshot(path("out")), cleanOutputs_), "");
+                    continue;
+                }
+                Snapshot outputs = snapshot(path("out"));
+                Snapshot expected = cleanOutputs_;
+                if (templateFile) {
+                    outputs.remove(QStringLiteral("r.docx"));
+                    expected.remove(QStringLiteral("r.docx"));
+                } else {
+                    EXPECT_EQ(outcome.exitStatus, 1) << errors.toStdString();
+                }
+                EXPECT_EQ(differences(outputs, expected), "") << errors.toStdString();
+            }
+        }
+        EXPECT_GT(named, 0);
+    }
+
     static QByteArray readAll(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("absent");
     }
 
     QTemporaryDir dir_;
+    Snapshot cleanOutputs_;
+    QByteArray cleanSettings_;
 };
 
 // A packed report: the design stream and the summary information are read from one compound file.
@@ -329,6 +440,21 @@ TEST_F(ReadFailure, AtEachReadOfAListedDesignTheRunSucceedsOrNamesTheCause) {
     list.write(QFile::encodeName(path("reports/d.rpt")) + "\r\n");
     list.close();
     failEachRead({"-B", path("reports/reports.RML")}, QStringLiteral("d.rpt"), 11);
+}
+
+// A read that a failing disk cuts short, at each read of each file of an Extract of one packed
+// report named in a list, with every output on (the text file, the document on its template,
+// the database): the report, the list, the settings, the template's profile, the template and
+// the database. The bytes that came are never taken for the whole file.
+TEST_F(ReadFailure, AtEachReadCutShortTheRunSucceedsOrNamesTheCause) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_SAMPLES "/grouped.rpt"), path("reports/r.rpt")));
+    cutEachRead(QStringLiteral("r.rpt"), false);
+}
+
+// The same, at each read of a design document read as it stands.
+TEST_F(ReadFailure, AtEachReadOfADesignCutShortTheRunSucceedsOrNamesTheCause) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_SAMPLES "/list.xml"), path("reports/d.rpt")));
+    cutEachRead(QStringLiteral("d.rpt"), true);
 }
 
 }  // namespace

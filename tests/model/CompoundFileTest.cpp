@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 
 #include "CompoundFile.h"
 #include "PropertySet.h"
+#include "RtError.h"
 #include "ScopedTimeZone.h"
 #include "TestSupport.h"
 #include "tvReportStatistics.h"
@@ -186,6 +188,42 @@ TEST_F(CompoundFile, ReadingFailsOnFilesThatAreNoCompoundFiles) {
     cut.close();
     EXPECT_THROW(rt::readCompoundStream(path("cut.rpt"), QStringLiteral("ReportDesign")),
                  rt::Error);
+}
+
+// A file is read at the sectors that lead to a stream and hold it, a window of them at a time:
+// streams of every size around a sector, a small-block stream and the windows' bounds read back
+// whole, from a file on disk as from its bytes in memory, beside another stream and before a
+// tail of 64 MB that holds nothing. A file cut short after it was opened is a damaged one, as
+// one truly short is; no read failed.
+TEST_F(CompoundFile, StreamsOfEverySizeReadBackWholeFromTheirSectors) {
+    QRandomGenerator random(67);
+    for (const qsizetype size :
+         {0, 1, 511, 4095, 4096, 4097, 8192, 65535, 65537, 200000, 1500000}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& c : bytes) c = char(random.bounded(256));
+        rt::writeCompoundFile(path("s.rpt"), {{QStringLiteral("Before"), QByteArray(5000, 'b')},
+                                              {QStringLiteral("ReportDesign"), bytes}});
+        EXPECT_EQ(rt::readCompoundStream(readAll(path("s.rpt")), path("s.rpt"),
+                                         QStringLiteral("ReportDesign")),
+                  bytes);
+        ASSERT_TRUE(QFile::resize(path("s.rpt"), QFileInfo(path("s.rpt")).size() + (64 << 20)));
+        EXPECT_EQ(rt::readCompoundStream(path("s.rpt"), QStringLiteral("ReportDesign")), bytes);
+    }
+
+    rt::writeCompoundFile(path("shrinks.rpt"),
+                          {{QStringLiteral("ReportDesign"), QByteArray(300000, 'x')}});
+    QFile shrinking(path("shrinks.rpt"));
+    ASSERT_TRUE(shrinking.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    ASSERT_TRUE(QFile::resize(path("shrinks.rpt"), 100000));
+    try {
+        rt::readCompoundStream(shrinking, path("shrinks.rpt"), QStringLiteral("ReportDesign"));
+        ADD_FAILURE() << "a stream past the file's end was read";
+    } catch (const rt::ReadError& e) {
+        ADD_FAILURE() << "no read failed: " << e.reason().toStdString();
+    } catch (const rt::Error& e) {
+        EXPECT_TRUE(e.reason().startsWith(path("shrinks.rpt"))) << e.reason().toStdString();
+    }
 }
 
 // The library's notes about a damaged file go to the notes of the read that met them, and to no

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <new>
 
 #include "CompoundFile.h"
+#include "ProcessReads.h"
 #include "PropertySet.h"
 #include "RtError.h"
 #include "ScopedTimeZone.h"
 #include "TestSupport.h"
+#include "tvReport.h"
 #include "tvReportStatistics.h"
 #include "tvTypes.h"
 
@@ -498,3 +504,72 @@ TEST_F(Statistics, AReadThatFailsIsNamedAndAbsentOrBrokenOnesStayQuiet) {
         expectUnread(s);
     }
 }
+
+namespace {
+
+// A packed report's load reads the sectors its design and its statistics need, however large the
+// file: a tail of 1 GB that holds nothing (a sparse file) is neither read nor held, and the
+// statistics are those of the report without it.
+TEST_F(Statistics, APackedReportIsReadAtItsSectorsHoweverLargeTheFile) {
+    const QString small = path("small.rpt");
+    const QString large = path("large.rpt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_SAMPLES "/grouped.rpt"), small));
+    ASSERT_TRUE(QFile::copy(small, large));
+    ASSERT_TRUE(QFile::resize(large, qint64(1) << 30));
+    const tvReportStatistics expected = read(small);
+    EXPECT_GT(expected.revisionNumber, 0);
+
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const qint64 readBefore = bytesReadSoFar();
+    tvReport report;
+    report.init(large, 0, 0);
+    const qint64 bytesRead = bytesReadSoFar() - readBefore;
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_GT(bytesRead, 0);
+    EXPECT_LT(bytesRead, 1 << 20);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);  // kilobytes
+    const tvReportStatistics& s = *report.tvReportStatistics;
+    EXPECT_EQ(s.revisionNumber, expected.revisionNumber);
+    EXPECT_EQ(s.lastSavedBy, expected.lastSavedBy);
+    EXPECT_EQ(s.lastSaved, expected.lastSaved);
+}
+
+// Reads the statistics of `report` with room for 32 MB more in this process's address space, and
+// ends it: status 3 and "not enough memory" when memory ran out, 0 and the revision otherwise.
+[[noreturn]] void readStatisticsInLittleMemory(const QString& report) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 size = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                size = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    const rlimit limit{rlim_t(size + (32 << 20)), rlim_t(size + (32 << 20))};
+    ::setrlimit(RLIMIT_AS, &limit);
+    try {
+        tvReportStatistics s;
+        s.init(report, nullptr);
+        std::fprintf(stderr, "revision %d\n", s.revisionNumber);
+        std::_Exit(0);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "not enough memory\n");
+        std::_Exit(3);
+    }
+}
+
+// Memory that runs out while the statistics are read is no file without statistics: the read
+// fails so, and no revision of -1 stands in. The summary information here is 64 MB, read under
+// an address space that leaves room for less.
+TEST_F(Statistics, MemoryThatRunsOutIsNotTakenForAFileWithoutStatistics) {
+    const QString report = path("large-summary.rpt");
+    rt::writeCompoundFile(
+        report, {{QStringLiteral("ReportDesign"), "<Report/>"},
+                 {QString::fromLatin1(rt::kSummaryInformationStream), QByteArray(64 << 20, '\0')}});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(readStatisticsInLittleMemory(report), ::testing::ExitedWithCode(3),
+                "not enough memory");
+}
+
+}  // namespace
