@@ -1,5 +1,6 @@
 #include "EnterStep.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +27,15 @@ EnterStep::EnterStep(std::initializer_list<QWidget*> editors, std::vector<QPushB
             w->installEventFilter(this);
     for (QPushButton* step : steps_) step->installEventFilter(this);
     if (start_) start_->installEventFilter(this);
+    // A dialog shown without a default button makes the first it finds its default, and one
+    // that the focus leaves gives the default back to the dialog's last: the choice is made
+    // here again as the focus moves. A dialog that has had a default button makes none its
+    // default as it shows.
+    if (!steps_.empty() && !steps_.front()->isDefault()) {
+        steps_.front()->setDefault(true);
+        steps_.front()->setDefault(false);
+    }
+    connect(qApp, &QApplication::focusChanged, this, &EnterStep::markDefault);
     markDefault();
 }
 
@@ -43,9 +53,16 @@ bool EnterStep::editing() const {
 }
 
 void EnterStep::markDefault() {
+    if (steps_.empty()) return;
+    const QWidget* window = steps_.front()->window();
     QPushButton* open = editing() ? openStep() : nullptr;
-    for (QPushButton* step : steps_)
-        if (step != open && step->isDefault()) step->setDefault(false);
+    // A button that holds the focus takes Enter itself, and shows so meanwhile.
+    if (auto* focused = qobject_cast<QPushButton*>(window->focusWidget());
+        focused && focused->hasFocus() && focused->autoDefault())
+        open = focused;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button != open && button->isDefault() && button->window() == window)
+            button->setDefault(false);
     if (open && !open->isDefault()) open->setDefault(true);
 }
 

@@ -16,7 +16,8 @@ namespace tav::gui {
 // show which one it is; outside the flow no step is the default, and Enter elsewhere presses none.
 // Where the flows start from a control (`start`, a list to pick from) that takes input only while
 // no flow is open, a flow is open only while that control is disabled: editors left on the screen
-// after a flow was cancelled take no step.
+// after a flow was cancelled take no step. No other button of the window is its default either,
+// as it opens or at any time after, but one that holds the focus, which Enter presses there.
 class EnterStep : public QObject {
 public:
     EnterStep(std::initializer_list<QWidget*> editors, std::vector<QPushButton*> steps,
@@ -30,7 +31,8 @@ private:
     QPushButton* openStep() const;
     // An editor is shown and enabled, in a flow that is open.
     bool editing() const;
-    // Makes the open step the default button while an editor is shown, and no other step.
+    // Makes the open step the default button while an editor is shown, else the button that
+    // holds the focus, and no other button of the window.
     void markDefault();
 
     std::vector<QWidget*> editors_;

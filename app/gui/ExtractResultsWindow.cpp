@@ -16,8 +16,38 @@
 
 namespace tav::gui {
 
+namespace {
+
+// The list of results. The entry that the keys move the cursor to is the one chosen: a key that
+// finds the cursor there already (Home on the first entry, where the list put its cursor as it
+// took the focus, with nothing chosen yet) chooses it as well, so that Enter then opens it.
+class ResultList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QListWidget::keyPressEvent(event);
+        switch (event->key()) {
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                if (QListWidgetItem* item = currentItem(); item && selectedItems().isEmpty())
+                    setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+}  // namespace
+
 ExtractResultsWindow::ExtractResultsWindow(QWidget* parent)
-    : QWidget(parent), list_(new QListWidget(this)) {
+    : QWidget(parent), list_(new ResultList(this)) {
     setObjectName(QStringLiteral("TVUExtract"));
     setWindowTitle(QStringLiteral("Tavrin Extract"));
     list_->setObjectName(QStringLiteral("lstExtract"));

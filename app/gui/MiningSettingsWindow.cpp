@@ -172,6 +172,18 @@ bool isListed(int column, const QString& value) {
     }
 }
 
+// The caption of a label as a screen reader reads it: without the marks of access keys.
+QString spoken(const char* caption) { return text(caption).remove(u'&'); }
+
+// Names `widget` for screen readers. An editable combo hands the keyboard to its text box, which
+// a screen reader then reads: the box takes the name too. (Here a combo's own name is the text it
+// holds; its labels are told apart from it.)
+void nameForScreenReaders(QWidget* widget, const QString& name) {
+    widget->setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
+}
+
 QHBoxLayout* indented(QWidget* widget, int depth = 1) {
     auto* row = new QHBoxLayout;
     row->addSpacing(20 * depth);
@@ -264,7 +276,9 @@ MiningSettingsWindow::MiningSettingsWindow(QWidget* parent) : QDialog(parent) {
     tabs_->addTab(buildFontsTab(), QStringLiteral("Fonts"));
     panel->addWidget(tabs_);
 
-    auto* fraCommand = named(new QGroupBox(picContainer), "fraCommand");
+    // The buttons lie below the panel, outside it: on a screen too short for the form, the
+    // panel scrolls and they stay in view.
+    auto* fraCommand = named(new QGroupBox, "fraCommand");
     auto* commands = compact(new QHBoxLayout(fraCommand));
     const std::array<std::pair<const char*, const char*>, 3> buttons = {
         {{"cmdSave", "Sa&ve"}, {"cmdReset", "&Reset"}, {"cmdExit", "E&xit"}}};
@@ -277,7 +291,6 @@ MiningSettingsWindow::MiningSettingsWindow(QWidget* parent) : QDialog(parent) {
     connect(made[0], &QPushButton::clicked, this, &MiningSettingsWindow::saveAndClose);
     connect(made[1], &QPushButton::clicked, this, &MiningSettingsWindow::reloadStoredSettings);
     connect(made[2], &QPushButton::clicked, this, &MiningSettingsWindow::closeKeepingEdits);
-    panel->addWidget(fraCommand);
 
     // The scroll area's bar moves the panel when the window is shorter than it.
     scroll_ = new VerticalScrollArea(this);
@@ -290,6 +303,10 @@ MiningSettingsWindow::MiningSettingsWindow(QWidget* parent) : QDialog(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
+    // Placed after the panel, so that Tab reaches the buttons after the form's controls.
+    auto* commandRow = compact(new QVBoxLayout);
+    commandRow->addWidget(fraCommand);
+    outer->addLayout(commandRow);
     // Enter in a field saves; a browse button answers Enter only while it holds the focus. Set
     // once the panel is in the window, so that the window knows its default button.
     made[0]->setDefault(true);
@@ -330,6 +347,8 @@ QWidget* MiningSettingsWindow::buildGeneralTab() {
                                          16);
         auto* label = named(new QLabel(text(row.labelCaption), output), row.label);
         label->setBuddy(pathEdits_[i]);
+        // The button, which shows only "...", is read by its row's label.
+        nameForScreenReaders(pathButtons_[i], text(row.labelCaption));
         grid->addWidget(box(row.box), r, 0, 1, 4);
         grid->addWidget(label, r + 1, 1);
         grid->addWidget(pathEdits_[i], r + 1, 2);
@@ -360,6 +379,7 @@ QWidget* MiningSettingsWindow::buildGeneralTab() {
     useTemplateOption_ =
         named(new QRadioButton(QStringLiteral("Use Template"), output), "optUseTemplate");
     templateCombo_ = editableCombo("cboTemplate", output);
+    nameForScreenReaders(templateCombo_, spoken("Use Template"));
     watchFocus(templateCombo_,
                [this] { programOptions().OutputTemplate = templateCombo_->currentText(); });
     format->addWidget(useFontsOption_);
@@ -379,6 +399,7 @@ QWidget* MiningSettingsWindow::buildGeneralTab() {
     auto* owner = named(new QLabel(QStringLiteral("Report Owner"), output), "lblRptOwner");
     reportOwnerCombo_ = editableCombo("cmbGeneralRptOwners", output);
     owner->setBuddy(reportOwnerCombo_);
+    nameForScreenReaders(reportOwnerCombo_, owner->text());
     watchFocus(reportOwnerCombo_,
                [this] { programOptions().ReportOwner = reportOwnerCombo_->currentText(); });
     grid->addWidget(owner, 7, 1);
@@ -447,6 +468,10 @@ QWidget* MiningSettingsWindow::buildFontsTab() {
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             combo->setMinimumContentsLength(kFontColumnLengths[static_cast<size_t>(column)]);
             if (column == kFontName) widenListToEntries(combo);
+            // Read by its row and its column, as the grid shows it: "Page Heading Size".
+            nameForScreenReaders(combo,
+                                 spoken(fontRow.caption) + u' ' +
+                                     spoken(kFontColumnCaptions[static_cast<size_t>(column)]));
             fontCombos_[row][column] = combo;
             grid->addWidget(combo, static_cast<int>(row) + 1, column + 1);
             if (column == kFontName) caption->setBuddy(combo);

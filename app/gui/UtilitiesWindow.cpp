@@ -296,6 +296,9 @@ void UtilitiesWindow::showTemplates() {
     if (!templates_)
         templates_ = new TemplatesWindow(programSettings().store().programFolder(), reporter_.get(),
                                          nullptr);
+    // A window of its own beside this one, it still opens over it, on its monitor, as the
+    // windows this one owns do.
+    if (!templates_->isVisible()) placeOverMainWindow(templates_);
     showModeless(templates_);
 }
 

@@ -1,9 +1,11 @@
 #include "WindowFit.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QTimer>
@@ -112,6 +114,35 @@ void placeOverMainWindow(QWidget* window) {
     window->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window->size()));
 }
 
+namespace {
+
+// The sizes past its screen that the program asked the window system to give each window shown,
+// and then took back: the window system may still answer such a request late, after the size
+// that replaced it. Forgotten as the window hides.
+QHash<const QWindow*, QList<QSize>>& takenBackSizes() {
+    static QHash<const QWindow*, QList<QSize>> sizes;
+    return sizes;
+}
+
+void rememberTakenBack(const QWidget* window, QSize size) {
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->handle()) return;  // never asked of the window system
+    QList<QSize>& sizes = takenBackSizes()[handle];
+    if (!sizes.contains(size)) sizes.append(size);
+}
+
+// The room of every screen beside the one that holds `window`, and that one's: a window may lie
+// across monitors.
+QRect desktopRoom(const QWidget* window, const QRect& room) {
+    QRect desktop = room;
+    if (const QScreen* screen = window->screen())
+        for (const QScreen* sibling : screen->virtualSiblings())
+            desktop |= sibling->availableGeometry();
+    return desktop;
+}
+
+}  // namespace
+
 void keepOnScreen(QWidget* window, QSize wanted) {
     const QRect inside = window->geometry();
     if (!wanted.isValid()) wanted = inside.size();
@@ -124,8 +155,11 @@ void keepOnScreen(QWidget* window, QSize wanted) {
     const QMargins frame = frameOf(window);
     const QSize most = room.size().shrunkBy(frame);
     QSize size = wanted;
-    if (size.width() > most.width() || size.height() > most.height())
+    if (size.width() > most.width() || size.height() > most.height()) {
         size = size.boundedTo(most).expandedTo(window->minimumSize());
+        if (size != inside.size()) rememberTakenBack(window, inside.size());
+        if (size != wanted) rememberTakenBack(window, wanted);
+    }
     // A window that was never placed is placed by the window system, which keeps it on the
     // screen; one placed by the program or shown already is kept there here.
     QPoint place = inside.topLeft();
@@ -184,7 +218,10 @@ protected:
                 }
                 break;
             case QEvent::Hide:
-                if (auto* handle = qobject_cast<QWindow*>(watched)) framing_.remove(handle);
+                if (auto* handle = qobject_cast<QWindow*>(watched)) {
+                    framing_.remove(handle);
+                    takenBackSizes().remove(handle);
+                }
                 break;
             default:
                 break;
@@ -206,6 +243,7 @@ private:
             connect(handle, &QObject::destroyed, this, [this, handle] {
                 framing_.remove(handle);
                 watched_.remove(handle);
+                takenBackSizes().remove(handle);
             });
         }
         framing_.insert(handle);
@@ -224,15 +262,19 @@ private:
 
     // Called as `handle`, shown and framed, takes a new size. The window system may answer a
     // window's requests late and out of turn: a window that grew past its screen and was brought
-    // back can be given the larger size after it. Such a window is kept on its screen again; any
-    // other size, and a window's place (the user may move it half off the screen), stand.
+    // back can be given the larger size after it. Such a window is kept on its screen again, and
+    // so is one larger than all the screens together. Any other size is the user's and stands,
+    // one stretched across two monitors too, and so does a window's place (the user may move it
+    // half off the screen).
     void resized(QWindow* handle) {
         if (!handle->isExposed()) return;
         QWidget* window = windowShownBy(handle);
         if (!window || !keptOnScreen(window)) return;
-        const QSize room = guiSeams().screenRoom(window).size().shrunkBy(frameOf(window));
         const QSize size = handle->size();
-        if (size.width() <= room.width() && size.height() <= room.height()) return;
+        const QRect room = guiSeams().screenRoom(window);
+        const QSize desktop = desktopRoom(window, room).size().shrunkBy(frameOf(window));
+        const bool pastDesktop = size.width() > desktop.width() || size.height() > desktop.height();
+        if (!pastDesktop && !takenBackSizes().value(handle).contains(size)) return;
         // Once the window has taken the size, as it hears of it after this keeper.
         QMetaObject::invokeMethod(
             window, [window] { keepOnScreen(window); }, Qt::QueuedConnection);

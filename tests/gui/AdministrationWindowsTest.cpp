@@ -299,7 +299,9 @@ TEST_F(ReportOwnerWindow, EnterPressesTheDefaultButtonAndDeleteKeepsTheFocusInTh
         return button->isDefault() &&
                QAccessible::queryAccessibleInterface(button)->state().defaultButton;
     };
-    EXPECT_FALSE(isDefault(save));
+    // As the window opens, no button is the default.
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
     for (const char* name : {"Admin", "Ops", "Sales"}) {
         control<QPushButton>(window, "cmdAddRptOwner")->click();
         EXPECT_TRUE(isDefault(save));
@@ -573,23 +575,43 @@ TEST_F(TemplateWindow, TheKeyboardMakesANewProfile) {
 }
 
 // In each step of a flow, the button that Enter presses is the window's default one: Next while
-// the template is still to be read, then Save; neither before a flow, where a button that holds
-// the focus is the one Enter presses.
+// the template is still to be read, then Save. Before a flow and after one, however often the
+// window opens, no button is the default and Enter on the list starts nothing; a button that
+// holds the focus is the one Enter presses, and the default while it has the focus.
 TEST_F(TemplateWindow, TheButtonEnterPressesIsTheDefaultOneInEachStep) {
     TemplatesWindow window(dir.path());
-    window.show();
-    QApplication::processEvents();
+    showActive(window);
     auto* next = control<QPushButton>(window, "cmdNext");
     auto* save = control<QPushButton>(window, "cmdSaveTemplate");
-    const auto defaults = [next, save] {
+    auto* newButton = control<QPushButton>(window, "cmdNewTemplate");
+    const auto defaults = [&window] {
         QStringList names;
-        for (QPushButton* button : {next, save})
-            if (button->isDefault() &&
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+            if (button->isDefault() ||
                 QAccessible::queryAccessibleInterface(button)->state().defaultButton)
                 names << button->objectName();
         return names;
     };
+    auto* list = control<QComboBox>(window, "cmbAvailableTemplates");
+    const auto enterOnTheList = [&] {
+        list->setFocus(Qt::OtherFocusReason);
+        pressKey(list, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    auto* modify = control<QPushButton>(window, "cmdModify");
+    modify->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(defaults(), QStringList{modify->objectName()});
+    list->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(defaults(), QStringList());
+    for (int opened = 1; opened <= 2; ++opened) {
+        SCOPED_TRACE(opened);
+        EXPECT_EQ(defaults(), QStringList());
+        enterOnTheList();
+        EXPECT_TRUE(newButton->isEnabled());
+        EXPECT_TRUE(control<QLineEdit>(window, "txtTemplateName")->isHidden());
+        window.hide();
+        showActive(window);
+    }
     window.newTemplate();
     EXPECT_EQ(defaults(), QStringList{next->objectName()});
     control<QLineEdit>(window, "txtTemplateName")->setText(QStringLiteral("Corporate"));
@@ -598,17 +620,12 @@ TEST_F(TemplateWindow, TheButtonEnterPressesIsTheDefaultOneInEachStep) {
     EXPECT_EQ(defaults(), QStringList{save->objectName()});
     control<QComboBox>(window, "cmbTableStyle")->setCurrentIndex(0);
     window.saveTemplate();
-    auto* list = control<QComboBox>(window, "cmbAvailableTemplates");
+    EXPECT_EQ(defaults(), QStringList());
     list->setCurrentIndex(0);
     window.copyTemplate();
     EXPECT_EQ(defaults(), QStringList{save->objectName()});
     // A cancelled flow leaves no default: Enter on the list, where the user is back, saves
     // nothing, though the boxes of the flow are still on the screen.
-    const auto enterOnTheList = [&] {
-        list->setFocus(Qt::OtherFocusReason);
-        pressKey(list, Qt::Key_Return);
-        QApplication::processEvents();
-    };
     window.cancelTemplateEdit();
     EXPECT_EQ(defaults(), QStringList());
     enterOnTheList();

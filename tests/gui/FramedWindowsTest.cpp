@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -32,6 +35,7 @@
 #include "UpdateNoticeDialog.h"
 #include "UtilitiesWindow.h"
 #include "ViewerReport.h"
+#include "WindowFit.h"
 
 using namespace tav::core;
 using namespace tav::gui;
@@ -162,6 +166,17 @@ protected:
         waitForFrame(main);
     }
 
+    // Opens the window `name` by the main window's menu item `item`, as the window manager frames
+    // it; null where it did not open.
+    static QWidget* openByMenu(UtilitiesWindow& main, const char* item, const char* name) {
+        QAction* action = main.findChild<QAction*>(QLatin1String(item));
+        if (!action) return nullptr;
+        action->trigger();
+        QWidget* window = openWindow(name);
+        if (window) waitForFrame(*window);
+        return window;
+    }
+
     const KeptGuiSeams seams_;
     const ProgramSettings::Scope settings_;
     QTemporaryDir dir;
@@ -259,14 +274,14 @@ TEST_F(FramedWindows, TheTemplatesWindowLiesOnItsScreenWithAFlowOpen) {
     ASSERT_TRUE(tvdocx::Document().save(dir.filePath(QStringLiteral("Templates/Corp.dotx"))));
     UtilitiesWindow main;
     showMain(main, screen);
-    QAction* templates = main.findChild<QAction*>(QStringLiteral("miFTemplates"));
-    ASSERT_NE(templates, nullptr);
-    templates->trigger();
-    QWidget* window = openWindow("TVTemplates");
+    QWidget* window = openByMenu(main, "miFTemplates", "TVTemplates");
     ASSERT_NE(window, nullptr);
-    waitForFrame(*window);
-    // The window manager places it, on the screen of the main window or another.
+    // It opens over the main window, on its monitor (with two, the smaller one, on the right).
     QScreen* opened = screenAt(window->frameGeometry());
+    EXPECT_EQ(opened, screenAt(main.frameGeometry()))
+        << text(window->frameGeometry()).toStdString();
+    EXPECT_TRUE(main.frameGeometry().contains(window->frameGeometry().center()))
+        << text(window->frameGeometry()).toStdString();
     const auto press = [window](const char* name) {
         auto* button = control<QAbstractButton>(*window, name);
         button->setFocus(Qt::TabFocusReason);
@@ -301,54 +316,77 @@ TEST_F(FramedWindows, TheTemplatesWindowLiesOnItsScreenWithAFlowOpen) {
     window->close();
 }
 
-// The window system may give a window a size the program asked for before it brought the window
-// back on its screen, as it answers late: the window is brought back again. A size that fits the
-// screen, the user's, stands.
-TEST_F(FramedWindows, AWindowGivenASizePastItsScreenLateIsBroughtBack) {
+// The window system may answer late, with a size the program asked for and took back as it kept
+// the window on its screen: the window is brought back again. So is a window larger than all the
+// screens together. Sizes the user gives stand (see below).
+TEST_F(FramedWindows, ASizeTakenBackOrLargerThanAllTheScreensIsBroughtBack) {
     QScreen* screen = screensBySize().first();
     SCOPED_TRACE(text(screen->geometry()).toStdString());
     UtilitiesWindow main;
     showMain(main, screen);
+    const QRect room = screenAt(main.frameGeometry())->availableGeometry();
+    const QSize past(main.width(), room.height() + 120);
+    main.resize(past);
+    keepOnScreen(&main);
+    settle(200);
+    EXPECT_EQ(offScreen(main).join(QStringLiteral("; ")).toStdString(), "");
+    main.windowHandle()->resize(past);  // the late answer
+    settle(200);
+    EXPECT_EQ(offScreen(main).join(QStringLiteral("; ")).toStdString(), "");
+
     const QSize smaller = (main.size() - QSize(40, 40)).expandedTo(main.minimumSizeHint());
     main.windowHandle()->resize(smaller);
     settle(200);
     EXPECT_EQ(main.size(), smaller);
-    const QRect room = screenAt(main.frameGeometry())->availableGeometry();
-    main.windowHandle()->resize(main.width(), room.height() + 200);
+    QRect desktop;
+    for (const QScreen* each : QGuiApplication::screens()) desktop |= each->availableGeometry();
+    main.windowHandle()->resize(main.width(), desktop.height() + 200);
     settle(200);
     EXPECT_EQ(offScreen(main).join(QStringLiteral("; ")).toStdString(), "");
 }
 
-// The neighbours of a window fitted as it opens: a window the user made smaller keeps its size
-// when it opens again; one the user moved half off the screen stays there while it is open and
-// opens whole again; a maximised one fills the screen, with its status bar.
-TEST_F(FramedWindows, WhatTheUserDidToAWindowStands) {
-    QScreen* screen = screensBySize().first();
-    const QRect room = screen->availableGeometry();
+// A window the user made smaller keeps its size when it opens again, whole on its screen.
+TEST_F(FramedWindows, AWindowTheUserMadeSmallerKeepsItsSizeWhenItOpensAgain) {
     UtilitiesWindow main;
-    showMain(main, screen);
-
+    showMain(main, screensBySize().first());
     const QSize smaller = (main.size() - QSize(60, 40)).expandedTo(main.minimumSizeHint());
-    main.resize(smaller);
+    main.windowHandle()->resize(smaller);
     settle(200);
+    EXPECT_EQ(main.size(), smaller);
     main.hide();
     main.show();
     waitForFrame(main);
     EXPECT_EQ(main.size(), smaller);
     EXPECT_EQ(offScreen(main).join(QStringLiteral("; ")).toStdString(), "");
+}
 
+// A window the user moved half off the screen stays there while it is open; it opens whole on the
+// screen again, so that a window left out of reach comes back.
+TEST_F(FramedWindows, AWindowMovedHalfOffTheScreenStaysThereWhileOpenAndOpensWholeAgain) {
+    QScreen* screen = screensBySize().first();
+    const QRect room = screen->availableGeometry();
+    UtilitiesWindow main;
+    showMain(main, screen);
     main.move(room.right() - main.frameGeometry().width() / 2, main.y());
     settle(300);
     const QPoint halfOff = main.pos();
     EXPECT_GT(main.frameGeometry().right(), room.right());
+    settle(500);
+    EXPECT_EQ(main.pos(), halfOff);
     main.hide();
     main.show();
     waitForFrame(main);
     EXPECT_NE(main.pos(), halfOff);
     EXPECT_EQ(offScreen(main).join(QStringLiteral("; ")).toStdString(), "");
+}
 
-    // Maximised, the window is the window manager's to place: it may draw the frame's border
-    // past the screen's edge, but what the window shows lies on the screen.
+// Maximised, the window is the window manager's to place: it may draw the frame's border past the
+// screen's edge, but what the window shows lies on the screen, its status bar too.
+TEST_F(FramedWindows, AMaximisedWindowShowsItsStatusBarOnTheScreen) {
+    QScreen* screen = screensBySize().first();
+    const QRect room = screen->availableGeometry();
+    UtilitiesWindow main;
+    showMain(main, screen);
     main.showMaximized();
     waitForFrame(main);
     settle(300);
@@ -357,6 +395,86 @@ TEST_F(FramedWindows, WhatTheUserDidToAWindowStands) {
     const QStatusBar* bar = main.statusBar();
     EXPECT_TRUE(room.contains(QRect(bar->mapToGlobal(QPoint()), bar->size())));
     EXPECT_GT(main.frameGeometry().width(), room.width() - 10);
+}
+
+// With two monitors, the user stretches the main window with the mouse across both (Alt and the
+// right button, the window manager's way to resize): the size the user gave stands, while the
+// mouse is held and after it is let go.
+TEST_F(FramedWindows, AWindowTheUserStretchesAcrossTwoMonitorsKeepsItsSize) {
+    QList<QScreen*> screens = screensBySize();
+    if (screens.size() < 2) GTEST_SKIP() << "one monitor";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "xdotool is missing: it moves the mouse as the user does (apt-get install "
+                        "xdotool)";
+    // The larger monitor on the left, at the display's origin; the other beside it.
+    QScreen* left = nullptr;
+    for (QScreen* screen : screens)
+        if (screen->geometry().topLeft() == QPoint(0, 0) && screen != screens.last()) left = screen;
+    ASSERT_NE(left, nullptr);
+    const QRect room = left->availableGeometry();
+    UtilitiesWindow main;
+    showMain(main, left);
+    main.setGeometry(QRect(room.topLeft() + QPoint(50, 60), QSize(room.width() - 124, 500)));
+    settle(500);
+    const QRect before = main.geometry();
+    ASSERT_TRUE(room.contains(main.frameGeometry())) << text(main.frameGeometry()).toStdString();
+    const auto run = [&xdotool](const QStringList& arguments) {
+        ASSERT_EQ(QProcess::execute(xdotool, arguments), 0) << arguments.join(u' ').toStdString();
+    };
+    // Grabbed near the right edge, half way down: the right edge follows the mouse.
+    const QPoint grab(main.frameGeometry().right() - 20, main.frameGeometry().center().y());
+    const int stretch = 500;
+    run({"mousemove", QString::number(grab.x()), QString::number(grab.y())});
+    run({"keydown", "alt", "mousedown", "3"});
+    for (int step = 1; step <= 5; ++step) {
+        run({"mousemove", QString::number(grab.x() + stretch * step / 5),
+             QString::number(grab.y())});
+        settle(150);
+    }
+    settle(300);
+    const QSize held = main.size();
+    run({"mouseup", "3", "keyup", "alt"});
+    settle(800);
+    SCOPED_TRACE(text(main.frameGeometry()).toStdString());
+    EXPECT_GT(main.frameGeometry().right(), room.right() + stretch / 2);
+    EXPECT_GE(main.width(), before.width() + stretch - 20);
+    EXPECT_EQ(main.size(), held);
+    EXPECT_EQ(main.geometry().topLeft(), before.topLeft());
+    settle(500);
+    EXPECT_EQ(main.size(), held);
+}
+
+// The settings form on any screen: its form scrolls where the screen is short, and Save, Reset
+// and Exit lie below it, on the screen, however far the form is scrolled.
+TEST_F(FramedWindows, TheSettingsButtonsStayInViewBelowTheScrollingForm) {
+    QScreen* screen = screensBySize().first();
+    SCOPED_TRACE(text(screen->geometry()).toStdString());
+    UtilitiesWindow main;
+    showMain(main, screen);
+    QWidget* form = openByMenu(main, "miFSettings", "TV020");
+    ASSERT_NE(form, nullptr);
+    auto* scroll = form->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const QRect room = screenAt(form->frameGeometry())->availableGeometry();
+    for (const int scrolled : {0, 1}) {
+        SCOPED_TRACE(scrolled ? "scrolled to the end" : "at the top");
+        if (scrolled) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            settle(100);
+        }
+        for (const char* name : {"cmdSave", "cmdReset", "cmdExit"}) {
+            auto* button = control<QAbstractButton>(*form, name);
+            EXPECT_FALSE(scroll->isAncestorOf(button)) << name;
+            const QRect shown(button->mapToGlobal(QPoint()), button->size());
+            EXPECT_TRUE(button->isVisible()) << name;
+            EXPECT_TRUE(room.contains(shown)) << name << " " << text(shown).toStdString();
+            EXPECT_TRUE(form->geometry().contains(shown))
+                << name << " " << text(shown).toStdString();
+        }
+    }
+    EXPECT_EQ(offScreen(*form).join(QStringLiteral("; ")).toStdString(), "");
+    form->close();
 }
 
 // With two monitors of different sizes, a window opened over the main window on the smaller one
@@ -368,12 +486,8 @@ TEST_F(FramedWindows, AWindowIsFittedToTheMonitorItOpensOn) {
     showMain(main, screens.first());
     ASSERT_EQ(screenAt(main.frameGeometry()), screens.first());
     EXPECT_EQ(offScreen(main).join(QStringLiteral("; ")).toStdString(), "");
-    QAction* settings = main.findChild<QAction*>(QStringLiteral("miFSettings"));
-    ASSERT_NE(settings, nullptr);
-    settings->trigger();
-    QWidget* form = openWindow("TV020");
+    QWidget* form = openByMenu(main, "miFSettings", "TV020");
     ASSERT_NE(form, nullptr);
-    waitForFrame(*form);
     // The window manager may place the window before the program moves it over the main window.
     for (int waited = 0; screenAt(form->frameGeometry()) != screens.first() && waited < 3000;
          waited += 10)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -396,6 +397,47 @@ TEST_F(MiningSettings, TheUtilitiesWindowOpensOneInstanceNotModal) {
 }
 
 }  // namespace
+
+// A screen reader reads each control of the fonts grid by its row and column, not by the value it
+// holds, and each folder button ("...") by its row's label: what it reads of the part that takes
+// the keyboard, the text box of an editable combo.
+TEST_F(MiningSettings, AScreenReaderReadsEachControlByItsLabel) {
+    const auto form = open();
+    const auto heard = [](QWidget* widget) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        if (!face) return QString();
+        if (QAccessibleInterface* keys = face->focusChild()) face = keys;
+        return face->text(QAccessible::Name);
+    };
+    QSet<QString> names;
+    const char* rows[] = {"Heading", "Section", "Table", "Setting", "Value"};
+    const char* rowNames[] = {"Page Heading", "Section Heading", "Table Entries", "Setting",
+                              "Value"};
+    const char* columns[] = {"Font", "Style", "Size", "Color"};
+    for (size_t row = 0; row < std::size(rows); ++row) {
+        for (const char* column : columns) {
+            QString name = QStringLiteral("cbo%1%2").arg(QLatin1String(rows[row]), column);
+            if (name == QLatin1String("cboValueColor")) name = QStringLiteral("cboValueCOlor");
+            SCOPED_TRACE(name.toStdString());
+            auto* combo = control<QComboBox>(*form, name.toLatin1().constData());
+            EXPECT_EQ(heard(combo), QLatin1String(rowNames[row]) + u' ' + QLatin1String(column));
+            names.insert(heard(combo));
+        }
+    }
+    EXPECT_EQ(names.size(), 20);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdGetTVDOutputPath", "Text File Output Directory"},
+        {"cmdGetWordDocOutputPath", "Word Document Output Directory"},
+        {"cmdGetDBOutputPath", "Database Output Directory"},
+    };
+    for (const auto& [button, label] : buttons) {
+        EXPECT_EQ(heard(control<QPushButton>(*form, button)), QLatin1String(label)) << button;
+        EXPECT_EQ(control<QPushButton>(*form, button)->text(), QStringLiteral("..."));
+    }
+    EXPECT_EQ(heard(control<QComboBox>(*form, "cboTemplate")), QStringLiteral("Use Template"));
+    EXPECT_EQ(heard(control<QComboBox>(*form, "cmbGeneralRptOwners")),
+              QStringLiteral("Report Owner"));
+}
 
 TEST_F(MiningSettings, TabFollowsTheGeneralTabAsItReads) {
     const auto form = open();

@@ -91,6 +91,26 @@ protected:
     // The status window that the utilities window owns, and its text.
     QWidget* statusWindow() const { return control(*window, "TVMessage"); }
     QString statusWindowText() const { return control<QLabel>(*window, "lblDetails")->text(); }
+    // Empty output files of these names, as an Extract run lists them: their paths.
+    QStringList madeResults(std::initializer_list<const char*> names) const {
+        QStringList files;
+        for (const char* name : names) {
+            files << out.filePath(QLatin1String(name));
+            QFile file(files.last());
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+        }
+        return files;
+    }
+    // The Extract results window showing `files`, the pages it opens told into `opened`: its
+    // list.
+    QListWidget* showResults(const QStringList& files, QList<QUrl>& opened) const {
+        guiSeams().openUrl = [&opened](const QUrl& url, const std::function<void()>&) {
+            opened << url;
+        };
+        ExtractResultsWindow& results = window->extractWindow();
+        results.setResults(files);
+        return control<QListWidget>(results, "lstExtract");
+    }
 
     const KeptGuiSeams seams_;
     const ProgramSettings::Scope settings_;
@@ -716,17 +736,9 @@ TEST_F(UtilityWindow, AResultThatCannotBeOpenedIsToldInItsWindow) {
 // Enter and the context menu key open the selected entry as a double-click does; other keys, and
 // any key while nothing is selected, open nothing.
 TEST_F(UtilityWindow, TheKeyboardOpensTheSelectedResult) {
-    QStringList files;
-    for (const char* name : {"made.tvd", "made.docx"}) {
-        files << out.filePath(QLatin1String(name));
-        QFile file(files.last());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    const QStringList files = madeResults({"made.tvd", "made.docx"});
     QList<QUrl> opened;
-    guiSeams().openUrl = [&](const QUrl& url, const std::function<void()>&) { opened << url; };
-    ExtractResultsWindow& results = window->extractWindow();
-    results.setResults(files);
-    auto* list = control<QListWidget>(results, "lstExtract");
+    QListWidget* list = showResults(files, opened);
     const struct {
         Qt::Key key;
         bool opens;
@@ -743,6 +755,45 @@ TEST_F(UtilityWindow, TheKeyboardOpensTheSelectedResult) {
     opened.clear();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Menu}) pressKey(list, key);
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// A key that moves the cursor chooses the entry it lands on, also where the cursor is on it
+// already with nothing chosen, as the list leaves it when it takes the focus: Home, then Enter,
+// opens the first entry every time. Enter with nothing chosen opens nothing.
+TEST_F(UtilityWindow, EnterOpensTheResultThatTheKeysChose) {
+    const QStringList files = madeResults({"list.tvd", "other.tvd", "last.tvd"});
+    QList<QUrl> opened;
+    QListWidget* list = showResults(files, opened);
+    const struct {
+        int cursor;  // the entry the cursor is on, not chosen
+        Qt::Key key;
+        int chosen;
+    } cases[] = {
+        {0, Qt::Key_Home, 0}, {2, Qt::Key_End, 2},    {0, Qt::Key_Up, 0},
+        {2, Qt::Key_Down, 2}, {0, Qt::Key_PageUp, 0}, {2, Qt::Key_PageDown, 2},
+        {2, Qt::Key_Home, 0}, {0, Qt::Key_End, 2},    {1, Qt::Key_Down, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cursor << " " << c.key);
+        list->clearSelection();
+        list->selectionModel()->setCurrentIndex(list->model()->index(c.cursor, 0),
+                                                QItemSelectionModel::NoUpdate);
+        opened.clear();
+        pressKey(list, Qt::Key_Return);
+        EXPECT_TRUE(opened.isEmpty());
+        pressKey(list, c.key);
+        pressKey(list, Qt::Key_Return);
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(files[c.chosen])});
+    }
+    // As the user comes to the list with the keyboard.
+    window->extractWindow().setResults(files);
+    window->activateWindow();
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    opened.clear();
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Return}) pressKey(list, key);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(files[0])});
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
