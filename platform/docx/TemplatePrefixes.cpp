@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <array>
+#include <map>
+#include <set>
 
 #include "DocxMarkup.h"
 #include "XmlPlainBounds.h"
@@ -18,21 +20,56 @@ namespace {
 constexpr std::array kOwnPrefixes{std::pair{"w", kWordNamespace}, std::pair{"r", kRelNamespace},
                                   std::pair{"mc", kCompatibilityNamespace}};
 
-// The prefix that `prefix`, bound to `uri`, takes; empty where it stays.
-QString ownPrefix(const QString& prefix, const QString& uri) {
-    for (const auto& [own, bound] : kOwnPrefixes)
-        if (uri == QLatin1String(bound))
-            return prefix == QLatin1String(own) ? QString() : QString::fromLatin1(own);
-    for (const auto& [own, bound] : kOwnPrefixes)
-        if (prefix == QLatin1String(own)) return QStringLiteral("tv_") + prefix;
-    return {};
-}
-
 // What taking the builder's prefixes found in a template's part.
 struct PrefixWalk {
     bool renamed = false;  // a name or a declaration now has another prefix
     QString undeclared;    // the first prefix used where no declaration binds it
+    // The prefix that each of the builder's prefixes takes where the part binds it to another
+    // vocabulary: one that the part does not use.
+    std::map<QString, QString> outOfTheWay;
 };
+
+// The prefixes that the element and everything in it declare or use.
+void gatherPrefixes(const QDomElement& element, std::set<QString>& prefixes) {
+    const auto prefixOf = [](const QString& name) {
+        const qsizetype colon = name.indexOf(u':');
+        return colon < 0 ? QString() : name.left(colon);
+    };
+    prefixes.insert(prefixOf(element.tagName()));
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.size(); ++i) {
+        const QString name = attributes.item(i).nodeName();
+        prefixes.insert(name.startsWith(QLatin1String("xmlns:")) ? name.mid(6) : prefixOf(name));
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        gatherPrefixes(child, prefixes);
+}
+
+// For each of the builder's prefixes, the prefix it takes when the part binds it to another
+// vocabulary: "tv_w", or "tv_w2", "tv_w3" ... where the part uses that already.
+std::map<QString, QString> prefixesOutOfTheWay(const QDomElement& root) {
+    std::set<QString> used;
+    gatherPrefixes(root, used);
+    std::map<QString, QString> out;
+    for (const auto& [own, bound] : kOwnPrefixes) {
+        const QString base = QStringLiteral("tv_") + QLatin1String(own);
+        QString prefix = base;
+        for (int n = 2; used.count(prefix) == 1; ++n) prefix = base + QString::number(n);
+        used.insert(prefix);
+        out[QLatin1String(own)] = prefix;
+    }
+    return out;
+}
+
+// The prefix that `prefix`, bound to `uri`, takes; empty where it stays.
+QString ownPrefix(const QString& prefix, const QString& uri, const PrefixWalk& walk) {
+    for (const auto& [own, bound] : kOwnPrefixes)
+        if (uri == QLatin1String(bound))
+            return prefix == QLatin1String(own) ? QString() : QString::fromLatin1(own);
+    const auto moved = walk.outOfTheWay.find(prefix);
+    return moved == walk.outOfTheWay.end() ? QString() : moved->second;
+}
 
 // `prefix` as it is written once renamed by `scope` (prefix: uri).
 QString renamedPrefix(const QString& prefix, const QHash<QString, QString>& scope,
@@ -44,7 +81,7 @@ QString renamedPrefix(const QString& prefix, const QHash<QString, QString>& scop
         if (walk.undeclared.isEmpty()) walk.undeclared = prefix;
         return prefix;
     }
-    const QString own = ownPrefix(prefix, *uri);
+    const QString own = ownPrefix(prefix, *uri, walk);
     return own.isEmpty() ? prefix : own;
 }
 
@@ -56,7 +93,7 @@ QString renamed(const QString& name, const QHash<QString, QString>& scope, bool 
     if (colon < 0 && !element) return {};
     if (colon < 0) {
         const QString uri = scope.value(QString());
-        const QString own = uri.isEmpty() ? QString() : ownPrefix(QString(), uri);
+        const QString own = uri.isEmpty() ? QString() : ownPrefix(QString(), uri, walk);
         return own.isEmpty() ? QString() : own + u':' + name;
     }
     const QString prefix = name.left(colon);
@@ -66,8 +103,10 @@ QString renamed(const QString& name, const QHash<QString, QString>& scope, bool 
 
 // The value of a markup-compatibility attribute that names prefixes ("w14 wp14") or names
 // with prefixes ("w14:sdt v:*"), each renamed as its prefix is.
-QString renamedList(const QString& value, const QHash<QString, QString>& scope) {
-    PrefixWalk walk;  // a prefix listed and not declared is left as it is
+QString renamedList(const QString& value, const QHash<QString, QString>& scope,
+                    const PrefixWalk& taken) {
+    PrefixWalk walk = taken;  // a prefix listed and not declared is left as it is
+    walk.undeclared.clear();
     QStringList items = value.split(u' ', Qt::SkipEmptyParts);
     for (QString& item : items) {
         const qsizetype colon = item.indexOf(u':');
@@ -105,7 +144,7 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope, PrefixW
     std::vector<std::pair<QString, QString>> made;  // prefix, uri
     for (const auto& [prefix, uri] : declared) {
         scope[prefix] = uri;
-        const QString own = ownPrefix(prefix, uri);
+        const QString own = ownPrefix(prefix, uri, walk);
         if (own.isEmpty()) continue;
         if (!prefix.isEmpty()) element.removeAttribute(QStringLiteral("xmlns:") + prefix);
         made.emplace_back(own, uri);
@@ -153,7 +192,7 @@ void takeOwnPrefixes(QDomElement element, QHash<QString, QString> scope, PrefixW
                 continue;
             }
         }
-        element.setAttribute(list, renamedList(value, scope));
+        element.setAttribute(list, renamedList(value, scope, walk));
     }
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement())
@@ -206,6 +245,7 @@ bool readTemplateXml(const QByteArray& data, QDomDocument& document, const QStri
     // A prefix that is not declared passes the reading above, which keeps the prefixes as they
     // are, but would leave a document that no reader opens.
     PrefixWalk walk;
+    walk.outOfTheWay = prefixesOutOfTheWay(document.documentElement());
     takeOwnPrefixes(document.documentElement(), {}, walk);
     if (!walk.undeclared.isEmpty()) {
         *reason = QStringLiteral("%1: %2 not well formed (the prefix %3 is not declared)")

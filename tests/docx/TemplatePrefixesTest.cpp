@@ -95,6 +95,9 @@ TEST_F(DocxDocumentTest,
         bool inRoot;              // the third party is declared in the root, else on each element
         bool onBody = false;      // in the document, on its body rather than its paragraph
         bool listOnBody = false;  // the document lists it as ignorable on the body, not the root
+        // Prefixes the document binds already, each to a vocabulary of its own, with an
+        // attribute of it on the paragraph.
+        std::vector<QByteArray> taken = {};
     };
     const Case cases[] = {
         {"w bound to a third party", "x", "r", "mc", "w", true},
@@ -107,6 +110,26 @@ TEST_F(DocxDocumentTest,
         // The builder binds wp to its drawing vocabulary: that stays unlisted.
         {"wp bound to a third party", "w", "r", "mc", "wp", true},
         {"listed on the body", "w", "r", "mc", "acme", false, true, true},
+        // A renamed prefix is one that the part does not use.
+        {"w bound to a third party, tv_w used", "x", "r", "mc", "w", true, false, false, {"tv_w"}},
+        {"w bound to a third party, every tv_ prefix used",
+         "x",
+         "r",
+         "mc",
+         "w",
+         false,
+         false,
+         false,
+         {"tv_w", "tv_w2", "tv_w3", "tv_r", "tv_mc"}},
+        {"r bound to a third party, tv_r used",
+         "w",
+         "rel",
+         "mc",
+         "r",
+         true,
+         false,
+         false,
+         {"tv_r", "tv_r2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,6 +167,13 @@ TEST_F(DocxDocumentTest,
             main.replace("<" + c.wordPrefix + ":p>", "<" + c.wordPrefix + ":p" + note + '>');
         parts[QStringLiteral("word/styles.xml")].replace(
             c.wordPrefix + ":styleId=\"Title\"", c.wordPrefix + ":styleId=\"Title\"" + note);
+        for (const QByteArray& prefix : c.taken) {
+            const QByteArray root = '<' + c.wordPrefix + ":document";
+            main.insert(main.indexOf(root) + root.size(),
+                        " xmlns:" + prefix + "=\"urn:example:taken:" + prefix + '"');
+            main.replace("<" + c.wordPrefix + ":p ",
+                         "<" + c.wordPrefix + ":p " + prefix + ":mark=\"" + prefix + "\" ");
+        }
         const QString file = path(QStringLiteral("foreign.dotx"));
         ASSERT_TRUE(writePackage(file, parts));
         Document document;
@@ -164,6 +194,11 @@ TEST_F(DocxDocumentTest,
         const QDomAttr kept = title.attributeNodeNS(other, QStringLiteral("note"));
         ASSERT_FALSE(kept.isNull());
         EXPECT_EQ(kept.value(), QStringLiteral("kept"));
+        for (const QByteArray& prefix : c.taken)
+            EXPECT_EQ(title.attributeNS(QStringLiteral("urn:example:taken:") + prefix,
+                                        QStringLiteral("mark")),
+                      QString::fromUtf8(prefix))
+                << prefix.constData();
         // The lists around the paragraph name the third party's prefix as it is now, and none
         // of the builder's.
         QStringList ignorable;
