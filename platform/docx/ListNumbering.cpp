@@ -192,7 +192,7 @@ ListNumbering::ListNumbering(const QDomDocument& numberingXml, const QDomDocumen
             lvl.firstChildElement(QStringLiteral("w:numFmt"))
                 .attribute(QStringLiteral("w:val"), QStringLiteral("decimal")),
             lvl.firstChildElement(QStringLiteral("w:lvlText")).attribute(QStringLiteral("w:val")),
-            !legal.isNull() && isOn(legal)};
+            !legal.isNull() && isOn(legal), valueOf(lvl, "w:lvlRestart", -1)};
     };
     std::map<QString, std::array<ListFormat, 9>> abstractLevels;  // by abstract id
     std::map<QString, QString> styleLinks;      // abstract id: the numbering style it takes
@@ -276,26 +276,35 @@ QString ListNumbering::number(int numberingId, int level, const QString& styleId
     if (numberingId == 0 && !styleId.isEmpty())
         if (const auto own = styleNumbering_.find(styleId); own != styleNumbering_.end())
             std::tie(numberingId, level) = own->second;
+    return counted(numberingId, level, state);
+}
+
+QString ListNumbering::counted(int numberingId, int level, ListCounts& state) const {
     if (numberingId <= 0 || level < 0 || level > 8) return {};
     const auto numbering = numberings_.find(QString::number(numberingId));
     if (numbering == numberings_.end()) return {};
-    std::array<int, 9>& counts = state.counts[numbering->second.list];
+    std::array<std::optional<int>, 9>& counts = state.counts[numbering->second.list];
     const std::array<ListFormat, 9>& lvl = numbering->second.levels;
     const std::size_t at = std::size_t(level);
     const bool restart =
         numbering->second.restarts[at] && state.restarted.emplace(numberingId, level).second;
-    counts[at] = counts[at] == 0 || restart ? lvl[at].start : counts[at] + 1;
-    for (std::size_t deeper = at + 1; deeper < counts.size(); ++deeper) counts[deeper] = 0;
-    QString text = lvl[std::size_t(level)].text;
-    const bool legal = lvl[std::size_t(level)].legal;
+    counts[at] = !counts[at] || restart ? lvl[at].start : *counts[at] + 1;
+    // A deeper level starts again after any higher level, or after the levels up to the one
+    // its restart names (1 to 9; 0: never).
+    for (std::size_t deeper = at + 1; deeper < counts.size(); ++deeper) {
+        const int after = lvl[deeper].restartAfter;
+        if (after < 0 || int(at) < after) counts[deeper].reset();
+    }
+    QString text = lvl[at].text;
+    const bool legal = lvl[at].legal;
     for (int k = 9; k >= 1; --k) {
         const QString mark = QStringLiteral("%") + QString::number(k);
         if (!text.contains(mark)) continue;
-        const std::size_t at = std::size_t(k - 1);
-        const int n = counts[at] == 0 ? lvl[at].start : counts[at];
+        const std::size_t shownAt = std::size_t(k - 1);
+        const int n = counts[shownAt].value_or(lvl[shownAt].start);
         // A level in legal form shows every level of its text as a decimal number.
         const std::optional<QString> shown =
-            formattedNumber(n, legal ? QStringLiteral("decimal") : lvl[at].format);
+            formattedNumber(n, legal ? QStringLiteral("decimal") : lvl[shownAt].format);
         if (!shown) return {};
         text.replace(mark, *shown);
     }
@@ -307,10 +316,18 @@ QString ListNumbering::number(const QDomElement& paragraph, ListCounts& state) c
     const QDomElement numPr = pPr.firstChildElement(QStringLiteral("w:numPr"));
     const QString styleId =
         pPr.firstChildElement(QStringLiteral("w:pStyle")).attribute(QStringLiteral("w:val"));
-    if (numPr.isNull()) return number(0, 0, styleId, state);
+    const auto style = styleId.isEmpty() ? styleNumbering_.end() : styleNumbering_.find(styleId);
+    const bool styled = style != styleNumbering_.end();
+    if (numPr.isNull())
+        return styled ? counted(style->second.first, style->second.second, state) : QString();
     const int id = valueOf(numPr, "w:numId", -1);
     if (id == 0) return {};  // numbering taken off
-    return number(std::max(id, 0), valueOf(numPr, "w:ilvl", 0), styleId, state);
+    // The paragraph may give its level alone, its list coming from its style, or its list
+    // alone, at the level its style gives that list, else the first.
+    const int level = valueOf(numPr, "w:ilvl", -1);
+    const int list = id > 0 ? id : styled ? style->second.first : 0;
+    const bool styleLevel = styled && style->second.first == list;
+    return counted(list, level >= 0 ? level : styleLevel ? style->second.second : 0, state);
 }
 
 int appendNumbering(QDomDocument& numberingXml, const std::vector<ListLevel>& levels,

@@ -20,8 +20,9 @@ std::optional<QString> formattedNumber(int n, const QString& format);
 
 // How far each list has counted, in the body's order.
 struct ListCounts {
-    // The numbers of the lists so far, by abstract numbering: each level's (0: not yet).
-    std::map<QString, std::array<int, 9>> counts;
+    // The numbers of the lists so far, by abstract numbering: each level's, none for a level
+    // not started (again) yet.
+    std::map<QString, std::array<std::optional<int>, 9>> counts;
     // The levels of numberings that override their start, once they have started again.
     std::set<std::pair<int, int>> restarted;
 };
@@ -38,11 +39,15 @@ public:
     QString number(const QDomElement& paragraph, ListCounts& counts) const;
 
 private:
+    QString counted(int numberingId, int level, ListCounts& counts) const;
     struct ListFormat {
         int start = 1;
         QString format = QStringLiteral("decimal");  // "decimal", "upperRoman" ...
         QString text;                                // "%1.%2"
         bool legal = false;  // every level in its text shown as a decimal number
+        // The level (1 to 9) up to which a higher level's paragraph starts it again; 0: none
+        // does, -1: any does.
+        int restartAfter = -1;
     };
     struct Numbering {
         QString list;  // the abstract numbering whose counts its paragraphs count on

@@ -202,4 +202,139 @@ TEST_F(DocxDocumentTest, EveryNumberingOfTheTemplateGivesTheEntryItsNumber) {
     EXPECT_EQ(entries, expected);
 }
 
+// A level counts from its start, 0 included, as a word processor's update counts: "not started"
+// is no count. A deeper level starts again after a higher one, or only after the levels its
+// restart names (none for 0); a numbering that overrides a start counts from there. A paragraph
+// may give its level alone, its list coming from its style, its list alone, or both.
+TEST_F(DocxDocumentTest, ListsCountFromTheirStartsAndRestartAsTheUpdateCounts) {
+    QString error;
+    const auto house = readPackage(kHouseTemplate, &error);
+    ASSERT_TRUE(house) << error.toStdString();
+    const auto level = [](int ilvl, int start, const char* text, const char* format = "decimal",
+                          const char* restart = nullptr) {
+        return QByteArray("<w:lvl w:ilvl=\"") + QByteArray::number(ilvl) + "\"><w:start w:val=\"" +
+               QByteArray::number(start) + "\"/><w:numFmt w:val=\"" + format + "\"/>" +
+               (restart ? QByteArray("<w:lvlRestart w:val=\"") + restart + "\"/>" : QByteArray()) +
+               "<w:lvlText w:val=\"" + text + "\"/></w:lvl>";
+    };
+    // A paragraph: its heading style (1 to 3) and its numbering ("n:l" numId and level, "n:"
+    // or ":l" one of them, "" none), "-" for a paragraph that numbers nothing.
+    const auto paragraph = [](const char* spec) {
+        const QList<QByteArray> parts = QByteArray(spec).split(' ');
+        QByteArray numPr;
+        if (parts.size() > 1) {
+            const QList<QByteArray> ids = parts[1].split(':');
+            numPr = "<w:numPr>" +
+                    (ids.value(1).isEmpty() ? QByteArray()
+                                            : "<w:ilvl w:val=\"" + ids.value(1) + "\"/>") +
+                    (ids.value(0).isEmpty() ? QByteArray()
+                                            : "<w:numId w:val=\"" + ids.value(0) + "\"/>") +
+                    "</w:numPr>";
+        }
+        return "<w:p><w:pPr><w:pStyle w:val=\"HouseHeading" + parts[0] + "\"/>" + numPr +
+               "</w:pPr>" + textRun("H") + "</w:p>";
+    };
+    struct Case {
+        const char* what;
+        QByteArray levels;              // of abstract numbering 0, which numbering 1 takes
+        QByteArray styleNumbering;      // the numPr of the style HouseHeading2, if any
+        std::vector<const char*> body;  // paragraphs
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"a start of 0",
+         level(0, 0, "Kap. %1"),
+         {},
+         {"1 1:0", "1 1:0", "1 1:0"},
+         {"Kap. 0 H", "Kap. 1 H", "Kap. 2 H"}},
+        {"a start of 0 in upper roman",
+         level(0, 0, "Teil %1", "upperRoman"),
+         {},
+         {"1 1:0", "1 1:0"},
+         {"Teil H", "Teil I H"}},
+        {"a start of 1",
+         level(0, 1, "%1") + level(1, 1, "%1.%2"),
+         {},
+         {"1 1:0", "2 1:1", "1 1:0", "2 1:1"},
+         {"1 H", "1.1 H", "2 H", "2.1 H"}},
+        {"a start of 5 below, starting again",
+         level(0, 1, "%1") + level(1, 5, "%1.%2"),
+         {},
+         {"1 1:0", "2 1:1", "2 1:1", "1 1:0", "2 1:1"},
+         {"1 H", "1.5 H", "1.6 H", "2 H", "2.5 H"}},
+        {"a start of 0 below, starting again",
+         level(0, 0, "%1") + level(1, 0, "%1.%2"),
+         {},
+         {"1 1:0", "2 1:1", "2 1:1", "1 1:0", "2 1:1"},
+         {"0 H", "0.0 H", "0.1 H", "1 H", "1.0 H"}},
+        {"a level that never starts again",
+         level(0, 1, "%1") + level(1, 1, "%1.%2", "decimal", "0"),
+         {},
+         {"1 1:0", "2 1:1", "1 1:0", "2 1:1"},
+         {"1 H", "1.1 H", "2 H", "2.2 H"}},
+        {"a level that starts again after the first only",
+         level(0, 1, "%1") + level(1, 1, "%1.%2") + level(2, 1, "%1.%2.%3", "decimal", "1"),
+         {},
+         {"1 1:0", "2 1:1", "3 1:2", "2 1:1", "3 1:2", "1 1:0", "2 1:1", "3 1:2"},
+         {"1 H", "1.1 H", "1.1.1 H", "1.2 H", "1.2.2 H", "2 H", "2.1 H", "2.1.1 H"}},
+        {"a start overridden to 0 and to 5",
+         level(0, 1, "%1"),
+         {},
+         {"1 1:0", "1 2:0", "1 2:0", "1 3:0"},
+         {"1 H", "0 H", "1 H", "5 H"}},
+        {"the level by the style",
+         level(0, 1, "%1") + level(1, 1, "%1.%2"),
+         "<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr>",
+         {"1 1:0", "2", "2"},
+         {"1 H", "1.1 H", "1.2 H"}},
+        {"the level by the paragraph, the list by the style",
+         level(0, 1, "%1") + level(1, 1, "%1.%2") + level(2, 1, "%1.%2.%3"),
+         "<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr>",
+         {"1 1:0", "2 :2", "2", "2 :2", "2 :0"},
+         {"1 H", "1.1.1 H", "1.1 H", "1.1.1 H", "2 H"}},
+        {"the list by the paragraph, the level by the style",
+         level(0, 1, "%1") + level(1, 1, "%1.%2"),
+         "<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr>",
+         {"1 1:0", "2 1:", "2 1:0"},
+         {"1 H", "1.1 H", "2 H"}},
+        {"both by the paragraph",
+         level(0, 1, "%1") + level(1, 1, "%1.%2"),
+         "<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr>",
+         {"2 1:0", "2 1:1", "2 0:0", "2 1:1"},
+         {"1 H", "1.1 H", "H", "1.2 H"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackageParts parts = *house;
+        parts[QStringLiteral("word/numbering.xml")] =
+            "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+            "<w:abstractNum w:abstractNumId=\"0\">" +
+            c.levels +
+            "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+            "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">"
+            "<w:startOverride w:val=\"0\"/></w:lvlOverride></w:num>"
+            "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">"
+            "<w:startOverride w:val=\"5\"/></w:lvlOverride></w:num></w:numbering>";
+        if (!c.styleNumbering.isEmpty()) {
+            QByteArray& styles = parts[QStringLiteral("word/styles.xml")];
+            const qsizetype style = styles.indexOf("w:styleId=\"HouseHeading2\"");
+            ASSERT_GE(style, 0);
+            const qsizetype pPr = styles.indexOf("<w:pPr>", style);
+            ASSERT_GE(pPr, 0);
+            styles.insert(pPr + 7, c.styleNumbering);
+        }
+        QByteArray body;
+        for (const char* p : c.body) body += paragraph(p);
+        parts[QStringLiteral("word/document.xml")].replace("<w:sectPr>", body + "<w:sectPr>");
+        Document document;
+        ASSERT_NO_FATAL_FAILURE(takeWithContents(document, parts, path(QStringLiteral("s.dotx"))));
+        QStringList entries;
+        for (const QDomElement& link :
+             elements(saved(document).xml(QStringLiteral("word/document.xml")), W,
+                      QStringLiteral("hyperlink")))
+            entries << text(link);
+        EXPECT_EQ(entries, c.entries);
+    }
+}
+
 }  // namespace
