@@ -373,6 +373,7 @@ void Document::takeContentsFields(const std::vector<QDomElement>& blocks) {
         if (const QString id = styleId(name); !id.isEmpty()) contentsStyles_.insert(id);
     contentsFields_.insert(contentsFields_.end(), gathered.fields.begin(), gathered.fields.end());
     hasTableOfContents_ = hasTableOfContents_ || gathered.any;
+    listsEntryFields_ = listsEntryFields_ || gathered.entryFields;
 }
 
 int Document::replaceFields(
@@ -690,21 +691,12 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
                     fields.emplace_back(i, std::size_t(field - contentsFields_.begin()));
                     continue;
                 }
-                const QString number = listNumber(p, state);
-                const int level = headingLevel(p);
-                const QString style = paragraphStyleOf(p);
-                if (!mayBeListed(level, style)) continue;
-                ShownText heading = shownText(p);
-                if (heading.text.isEmpty()) continue;
+                std::vector<Heading> entries = entriesOf(p, state);
+                if (entries.empty()) continue;
                 if (marked.isNull()) marked = block.cloneNode(true).toElement();
-                markHeading(marked.elementsByTagName(QStringLiteral("w:p")).at(i).toElement(),
-                            Heading{level,
-                                    style,
-                                    std::move(heading.text),
-                                    {},
-                                    number,
-                                    std::move(heading.pieces)},
-                            state);
+                const QDomElement copy =
+                    marked.elementsByTagName(QStringLiteral("w:p")).at(i).toElement();
+                for (Heading& entry : entries) markHeading(copy, std::move(entry), state);
             }
             if (fields.empty()) {
                 appendNode(text, marked.isNull() ? block : marked);
@@ -729,22 +721,42 @@ void Document::writeBlocks(const QDomElement& container, QByteArray& out, BodySt
             }
             continue;
         }
-        const QString number = listNumber(block, state);
-        const int level = headingLevel(block);
-        const QString style = paragraphStyleOf(block);
-        ShownText heading = mayBeListed(level, style) ? shownText(block) : ShownText{};
-        if (heading.text.isEmpty()) {
+        std::vector<Heading> entries = entriesOf(block, state);
+        if (entries.empty()) {
             appendNode(text, block);
             continue;
         }
         QDomElement marked = block.cloneNode(true).toElement();
-        markHeading(
-            marked,
-            Heading{level, style, std::move(heading.text), {}, number, std::move(heading.pieces)},
-            state);
+        for (Heading& entry : entries) markHeading(marked, std::move(entry), state);
         appendNode(text, marked);
     }
     flush();
+}
+
+std::vector<Document::Heading> Document::entriesOf(const QDomElement& paragraph,
+                                                   BodyState& state) const {
+    std::vector<Heading> entries;
+    // Every numbered paragraph counts on its list, whether the contents list it or not.
+    const QString number = listNumber(paragraph, state);
+    const int level = headingLevel(paragraph);
+    const QString style = paragraphStyleOf(paragraph);
+    if (mayBeListed(level, style)) {
+        ShownText heading = shownText(paragraph);
+        if (!heading.text.isEmpty())
+            entries.push_back(Heading{
+                level, style, std::move(heading.text), {}, number, std::move(heading.pieces)});
+    }
+    if (listsEntryFields_)
+        for (EntryField& field : entryFieldsOf(paragraph))
+            entries.push_back(Heading{field.level,
+                                      style,
+                                      std::move(field.text),
+                                      {},
+                                      {},
+                                      {},
+                                      std::move(field.type),
+                                      field.withoutPage});
+    return entries;
 }
 
 void Document::markHeading(QDomElement paragraph, Heading heading, BodyState& state) const {

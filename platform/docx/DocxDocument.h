@@ -167,6 +167,9 @@ private:
     QString listNumber(int numberingId, int level, const QString& styleId, BodyState& state) const;
     QString listNumber(const QDomElement& paragraph, BodyState& state) const;
     mutable std::optional<detail::ListNumbering> listIndex_;
+    // The entries a contents may list that a paragraph of the body gives: the paragraph itself,
+    // and its entry fields where a contents lists them.
+    std::vector<Heading> entriesOf(const QDomElement& paragraph, BodyState& state) const;
     // Gives a heading paragraph the bookmark its entry in the contents refers to.
     void markHeading(QDomElement paragraph, Heading heading, BodyState& state) const;
     // True for a paragraph a contents may list: one with an outline level, or one in a style
@@ -223,6 +226,7 @@ private:
     int drawingIds_ = 0;
     bool renamedTemplateMarkup_ = false;  // a template's markup with prefixes renamed is in it
     bool hasTableOfContents_ = false;
+    bool listsEntryFields_ = false;  // a contents of the template lists entry fields (TC)
     // The paragraphs of the contents fields, each written at its place when the body is saved:
     // the text beside a field in its first and last paragraph in a "tv_before" and a
     // "tv_after" element, around its start (begin, code, separate) and its end.

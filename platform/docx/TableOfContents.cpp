@@ -11,64 +11,167 @@ namespace tvdocx::detail {
 
 namespace {
 
+// A field's code read as its word processor reads it: the field's name, its own argument, and
+// each switch (its letter in lower case, or "*", "#", "@") with its argument if it has one.
+struct FieldCode {
+    QString name;
+    std::optional<QString> argument;
+    std::vector<std::pair<QChar, std::optional<QString>>> switches;
+};
+
+// The code's next argument (quoted, or up to a blank), taken from `rest`; none where a switch
+// or the end comes next. False for a quote that does not end.
+bool nextArgument(QStringView& rest, std::optional<QString>& argument) {
+    rest = rest.trimmed();
+    if (rest.startsWith(u'"')) {
+        const qsizetype end = rest.indexOf(u'"', 1);
+        if (end < 0) return false;
+        argument = rest.mid(1, end - 1).toString();
+        rest = rest.mid(end + 1);
+    } else if (!rest.isEmpty() && rest[0] != u'\\') {
+        qsizetype end = 0;
+        while (end < rest.size() && !rest[end].isSpace()) ++end;
+        argument = rest.left(end).toString();
+        rest = rest.mid(end);
+    }
+    return true;
+}
+
+std::optional<FieldCode> fieldCode(const QString& code) {
+    QStringView rest = QStringView(code).trimmed();
+    FieldCode field;
+    qsizetype end = 0;
+    while (end < rest.size() && !rest[end].isSpace() && rest[end] != u'\\') ++end;
+    field.name = rest.left(end).toString().toUpper();
+    rest = rest.mid(end);
+    if (!nextArgument(rest, field.argument)) return std::nullopt;
+    for (;;) {
+        rest = rest.trimmed();
+        if (rest.isEmpty()) return field;
+        if (rest.size() < 2 || rest[0] != u'\\') return std::nullopt;
+        auto& [name, argument] = field.switches.emplace_back(rest[1].toLower(), std::nullopt);
+        rest = rest.mid(2);
+        if (!nextArgument(rest, argument)) return std::nullopt;
+    }
+}
+
+// A range of levels ("1-3", or one level "2"); nothing for one that cannot be read.
+std::optional<std::pair<int, int>> levelRange(const QString& text) {
+    static const QRegularExpression range(QStringLiteral("^\\s*([1-9])\\s*(?:-\\s*([1-9])\\s*)?$"));
+    const QRegularExpressionMatch match = range.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const int upper = match.captured(1).toInt();
+    return std::pair{upper, match.hasCaptured(2) ? match.captured(2).toInt() : upper};
+}
+
 // What a contents field lists, as its code asks: the outline levels of \o (every level when
-// it names none), the styles of \t, each with its level.
+// it names none), the styles of \t, each with its level, the entry fields (TC) of \f, and how
+// its entries look.
 struct ContentsSwitches {
     int upper = 1, lower = 0;                     // none without \o
     std::vector<std::pair<QString, int>> styles;  // style names
+    std::optional<QString> entryType;             // \f: the entry fields' type; empty for none
+    std::pair<int, int> entryLevels{1, 9};        // \l: the entry fields' levels
+    std::pair<int, int> withoutPages{1, 0};       // \n: the levels listed without page numbers
+    std::optional<QString> pageSeparator;         // \p: between an entry and its page number
+    bool links = false;                           // \h: each entry a link to its heading
 };
 
-// The switches of a contents field's code; nothing for a code the builder does not fill, one
-// with a switch it does not fill (\c, \a, \f, \l, \n ...) or an argument it cannot read.
-std::optional<ContentsSwitches> contentsSwitches(const QString& code, QChar separator) {
-    QStringView rest = QStringView(code).trimmed();
-    if (!rest.startsWith(QLatin1String("TOC"), Qt::CaseInsensitive)) return std::nullopt;
-    rest = rest.mid(3);
-    ContentsSwitches switches;
-    for (;;) {
-        rest = rest.trimmed();
-        if (rest.isEmpty()) return switches;
-        if (rest.size() < 2 || rest[0] != u'\\') return std::nullopt;
-        const QChar name = rest[1];
-        rest = rest.mid(2).trimmed();
-        std::optional<QString> argument;
-        if (rest.startsWith(u'"')) {
-            const qsizetype end = rest.indexOf(u'"', 1);
-            if (end < 0) return std::nullopt;
-            argument = rest.mid(1, end - 1).toString();
-            rest = rest.mid(end + 1);
-        } else if (!rest.isEmpty() && rest[0] != u'\\') {
-            qsizetype end = 0;
-            while (end < rest.size() && !rest[end].isSpace()) ++end;
-            argument = rest.left(end).toString();
-            rest = rest.mid(end);
+// Reads one switch of a contents field into `switches`; false for a switch that changes which
+// entries are listed in a way the builder does not follow (\a, \b, \c ...), or an argument it
+// cannot read.
+bool readContentsSwitch(QChar name, const std::optional<QString>& argument, QChar separator,
+                        ContentsSwitches& switches) {
+    if (name == u'o') {
+        switches.upper = 1;
+        switches.lower = 9;
+        if (!argument || argument->trimmed().isEmpty()) return true;
+        const auto range = levelRange(*argument);
+        if (!range || range->first > range->second) return false;
+        std::tie(switches.upper, switches.lower) = *range;
+    } else if (name == u't') {
+        if (!argument) return false;
+        const QStringList items = argument->split(separator);
+        for (qsizetype i = 0; i < items.size(); i += 2) {
+            const QString style = items[i].trimmed();
+            bool ok = true;
+            const int level = i + 1 < items.size() ? items[i + 1].trimmed().toInt(&ok) : 1;
+            if (style.isEmpty() || !ok || level < 1 || level > 9) return false;
+            switches.styles.emplace_back(style, level);
         }
-        if (name == u'o') {
-            switches.upper = 1;
-            switches.lower = 9;
-            if (!argument || argument->trimmed().isEmpty()) continue;
-            static const QRegularExpression range(QStringLiteral("^\\s*(\\d)\\s*-\\s*(\\d)\\s*$"));
-            const QRegularExpressionMatch match = range.match(*argument);
-            if (!match.hasMatch()) return std::nullopt;
-            switches.upper = match.captured(1).toInt();
-            switches.lower = match.captured(2).toInt();
-        } else if (name == u't') {
-            if (!argument) return std::nullopt;
-            const QStringList items = argument->split(separator);
-            for (qsizetype i = 0; i < items.size(); i += 2) {
-                const QString style = items[i].trimmed();
-                bool ok = true;
-                const int level = i + 1 < items.size() ? items[i + 1].trimmed().toInt(&ok) : 1;
-                if (style.isEmpty() || !ok || level < 1 || level > 9) return std::nullopt;
-                switches.styles.emplace_back(style, level);
-            }
-        } else if (name == u'h' || name == u'z' || name == u'u' || name == u'w' || name == u'x') {
-            if (argument) return std::nullopt;  // these take none
-        } else {
-            return std::nullopt;
-        }
+    } else if (name == u'f') {
+        switches.entryType = argument.value_or(QString()).trimmed();
+    } else if (name == u'l' || name == u'n') {
+        const auto range = argument ? levelRange(*argument) : std::pair{1, 9};
+        if (!range) return false;
+        (name == u'l' ? switches.entryLevels : switches.withoutPages) = *range;
+    } else if (name == u'p') {
+        if (!argument) return false;
+        switches.pageSeparator = *argument;
+    } else if (name == u'h') {
+        switches.links = true;
+    } else if (name == u'*' || name == u'#' || name == u'@' || name == u's' || name == u'd') {
+        // The result's format, the page numbers' sequence and its separator: how it looks.
+    } else if (name != u'z' && name != u'u' && name != u'w' && name != u'x') {
+        return false;
     }
+    return true;
 }
+
+// The switches of a contents field's code; nothing for a code the builder does not fill: one
+// that lists neither outline levels (\o) nor styles (\t), one with a switch that lists other
+// entries (\a, \b, \c ...) or an argument it cannot read.
+std::optional<ContentsSwitches> contentsSwitches(const QString& code, QChar separator) {
+    const std::optional<FieldCode> field = fieldCode(code);
+    if (!field || field->name != QLatin1String("TOC") || field->argument) return std::nullopt;
+    ContentsSwitches switches;
+    bool listsHeadings = false;
+    for (const auto& [name, argument] : field->switches) {
+        if (!readContentsSwitch(name, argument, separator, switches)) return std::nullopt;
+        listsHeadings = listsHeadings || name == u'o' || name == u't';
+    }
+    if (!listsHeadings) return std::nullopt;
+    return switches;
+}
+
+}  // namespace
+
+std::vector<EntryField> entryFieldsOf(const QDomElement& paragraph) {
+    std::vector<EntryField> found;
+    const auto take = [&](const QString& code) {
+        const std::optional<FieldCode> field = fieldCode(code);
+        if (!field || field->name != QLatin1String("TC") || !field->argument) return;
+        EntryField entry{field->argument->simplified(), 1, {}, false};
+        for (const auto& [name, argument] : field->switches) {
+            if (name == u'f') entry.type = argument.value_or(QString()).trimmed();
+            if (name == u'l' && argument) entry.level = std::clamp(argument->toInt(), 1, 9);
+            if (name == u'n') entry.withoutPage = true;
+        }
+        if (!entry.text.isEmpty()) found.push_back(std::move(entry));
+    };
+    const QDomNodeList simple = paragraph.elementsByTagName(QStringLiteral("w:fldSimple"));
+    for (int i = 0; i < simple.size(); ++i)
+        take(simple.at(i).toElement().attribute(QStringLiteral("w:instr")));
+    // A field spread over runs: its code lies between its begin and its separate or end.
+    QString code;
+    int depth = 0;
+    const QDomNodeList runs = paragraph.elementsByTagName(QStringLiteral("w:r"));
+    for (int i = 0; i < runs.size(); ++i) {
+        const QDomElement run = runs.at(i).toElement();
+        const QString type = fieldCharType(run);
+        if (type == QLatin1String("begin") && depth++ == 0) code.clear();
+        if (depth == 1) code += run.firstChildElement(QStringLiteral("w:instrText")).text();
+        if ((type == QLatin1String("separate") || type == QLatin1String("end")) && depth == 1 &&
+            !code.isEmpty()) {
+            take(code);
+            code.clear();
+        }
+        if (type == QLatin1String("end") && depth > 0) --depth;
+    }
+    return found;
+}
+
+namespace {
 
 void appendShownText(const QDomElement& element, ShownText& shown) {
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
@@ -137,6 +240,13 @@ ShownText shownText(const QDomElement& paragraph) {
 
 namespace {
 
+// True for a field (its begin, or its short form) that its word processor does not update.
+bool isLocked(const QDomElement& field) {
+    const QString lock = field.attribute(QStringLiteral("w:fldLock")).toLower();
+    return lock == QLatin1String("1") || lock == QLatin1String("true") ||
+           lock == QLatin1String("on");
+}
+
 // The field characters in `element` and below, in document order.
 QList<QDomElement> fieldCharsIn(const QDomElement& element) {
     QList<QDomElement> found;
@@ -192,7 +302,7 @@ void spreadSimpleContents(QDomElement paragraph, QChar separator) {
     for (QDomElement e = paragraph.firstChildElement(QStringLiteral("w:fldSimple")); !e.isNull();) {
         const QDomElement next = e.nextSiblingElement(QStringLiteral("w:fldSimple"));
         const QString code = e.attribute(QStringLiteral("w:instr"));
-        if (contentsSwitches(code, separator)) {
+        if (!isLocked(e) && contentsSwitches(code, separator)) {
             QDomDocument owner = paragraph.ownerDocument();
             paragraph.insertBefore(fieldCharRun(owner, QStringLiteral("begin")), e);
             QDomElement codeRun = owner.createElement(QStringLiteral("w:r"));
@@ -298,8 +408,12 @@ GatheredContents gatherContentsFields(QDomElement body, const std::vector<QDomEl
                 spreadSimpleContents(first, separator);
             const auto [start, code] = contentsStart(first);
             if (start.isEmpty()) continue;
+            // A locked field is left as it is, as the update leaves it.
+            const bool locked =
+                isLocked(start.first().firstChildElement(QStringLiteral("w:fldChar")));
             // A contents the builder cannot fill stays as the template has it, for the update.
-            const std::optional<ContentsSwitches> switches = contentsSwitches(code, separator);
+            const std::optional<ContentsSwitches> switches =
+                locked ? std::nullopt : contentsSwitches(code, separator);
             if (!switches) {
                 gathered.any = true;
                 continue;
@@ -308,6 +422,7 @@ GatheredContents gatherContentsFields(QDomElement body, const std::vector<QDomEl
             if (endRun.isNull()) continue;  // a field whose end lies elsewhere stays as it is
             gathered.any = true;
             for (const auto& [name, level] : switches->styles) gathered.styleNames << name;
+            gathered.entryFields = gathered.entryFields || switches->entryType.has_value();
             first = gatherField(container, first, last, start, endRun);
             gathered.fields.push_back(first);
         }
@@ -348,8 +463,19 @@ std::vector<std::pair<const Heading*, int>> listedHeadings(const ContentsSwitche
     for (const auto& [name, level] : switches.styles)
         if (const QString id = page.styleId(name).value_or(QString()); !id.isEmpty())
             styleLevels.emplace(id, level);
+    // An entry field without a type is of the contents' own type, "C".
+    const auto typeOf = [](const QString& type) {
+        return type.isEmpty() ? QStringLiteral("C") : type.toCaseFolded();
+    };
+    const auto [entryUpper, entryLower] = switches.entryLevels;
     std::vector<std::pair<const Heading*, int>> listed;
     for (const Heading& heading : headings) {
+        if (heading.entryType) {
+            if (switches.entryType && typeOf(*heading.entryType) == typeOf(*switches.entryType) &&
+                heading.level >= entryUpper && heading.level <= entryLower)
+                listed.emplace_back(&heading, heading.level);
+            continue;
+        }
         if (const auto byStyle = styleLevels.find(heading.styleId); byStyle != styleLevels.end())
             listed.emplace_back(&heading, byStyle->second);
         else if (heading.level >= switches.upper && heading.level <= switches.lower)
@@ -361,8 +487,9 @@ std::vector<std::pair<const Heading*, int>> listedHeadings(const ContentsSwitche
 // Writes a contents' paragraphs: its field's start in the first, one entry in each.
 class ContentsWriter {
 public:
-    ContentsWriter(QByteArray& out, const GatheredField& field, const ContentsPage& page)
-        : xml_(&out), field_(field), page_(page) {}
+    ContentsWriter(QByteArray& out, const GatheredField& field, const ContentsSwitches& switches,
+                   const ContentsPage& page)
+        : xml_(&out), field_(field), switches_(switches), page_(page) {}
 
     // The field as it is, with no entry: the paragraph it was gathered into.
     void writeEmpty() {
@@ -382,7 +509,7 @@ public:
                 writeChildrenOf(field_.before);
                 for (const QDomElement& r : field_.start) writeNode(xml_, r);
             }
-            writeEntry(*listed[i].first);
+            writeEntry(*listed[i].first, listed[i].second);
             xml_.writeEndElement();  // p
         }
         paragraphStart(firstStyle());
@@ -455,26 +582,35 @@ private:
             for (const auto& [name, value] : piece.attributes) xml_.writeAttribute(name, value);
         }
     }
-    void writeEntry(const Heading& heading) {
-        xml_.writeStartElement(QStringLiteral("w:hyperlink"));
-        xml_.writeAttribute(QStringLiteral("w:anchor"), heading.bookmark);
-        xml_.writeAttribute(QStringLiteral("w:history"), QStringLiteral("1"));
+    void writeEntry(const Heading& heading, int level) {
+        if (switches_.links) {
+            xml_.writeStartElement(QStringLiteral("w:hyperlink"));
+            xml_.writeAttribute(QStringLiteral("w:anchor"), heading.bookmark);
+            xml_.writeAttribute(QStringLiteral("w:history"), QStringLiteral("1"));
+        }
         run([&] { writeHeadingText(heading); });
-        run([&] { xml_.writeEmptyElement(QStringLiteral("w:tab")); });
-        fieldChar("begin");
-        run([&] {
-            xml_.writeStartElement(QStringLiteral("w:instrText"));
-            xml_.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            xml_.writeCharacters(QStringLiteral(" PAGEREF %1 \\h ").arg(heading.bookmark));
-            xml_.writeEndElement();
-        });
-        fieldChar("separate");
-        fieldChar("end");
-        xml_.writeEndElement();  // hyperlink
+        const auto [upper, lower] = switches_.withoutPages;
+        if (!heading.withoutPage && (level < upper || level > lower)) {
+            if (switches_.pageSeparator)
+                run([&] { textPiece(*switches_.pageSeparator); });
+            else
+                run([&] { xml_.writeEmptyElement(QStringLiteral("w:tab")); });
+            fieldChar("begin");
+            run([&] {
+                xml_.writeStartElement(QStringLiteral("w:instrText"));
+                xml_.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                xml_.writeCharacters(QStringLiteral(" PAGEREF %1 \\h ").arg(heading.bookmark));
+                xml_.writeEndElement();
+            });
+            fieldChar("separate");
+            fieldChar("end");
+        }
+        if (switches_.links) xml_.writeEndElement();  // hyperlink
     }
 
     QXmlStreamWriter xml_;
     const GatheredField& field_;
+    const ContentsSwitches& switches_;
     const ContentsPage& page_;
 };
 
@@ -486,7 +622,7 @@ QByteArray writeContents(const QDomElement& field, const std::vector<Heading>& h
     const GatheredField gathered(field);
     const ContentsSwitches switches =
         contentsSwitches(gathered.code, page.separator).value_or(ContentsSwitches{});
-    ContentsWriter writer(out, gathered, page);
+    ContentsWriter writer(out, gathered, switches, page);
     const auto listed = listedHeadings(switches, headings, page);
     if (listed.empty())
         writer.writeEmpty();

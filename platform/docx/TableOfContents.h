@@ -30,7 +30,21 @@ struct Heading {
     QString bookmark;
     QString number;                  // its list number ("2.1"), or empty
     std::vector<EntryPiece> pieces;  // where the text holds marks; else none
+    // For the entry of an entry field (TC): its type, empty for none; else nothing.
+    std::optional<QString> entryType = std::nullopt;
+    bool withoutPage = false;  // an entry field's that asks for no page number
 };
+
+// An entry field (TC) of a paragraph: an entry that a contents listing such fields (\f) lists.
+struct EntryField {
+    QString text;
+    int level;     // 1 to 9
+    QString type;  // \f; empty for none
+    bool withoutPage;
+};
+
+// The entry fields of a paragraph, in its order.
+std::vector<EntryField> entryFieldsOf(const QDomElement& paragraph);
 
 // A paragraph's text as its entry in the contents shows it, and its pieces where it holds marks.
 struct ShownText {
@@ -69,8 +83,9 @@ struct GatheredContents {
     // beside the field in its first and last paragraph in a "tv_before" and a "tv_after"
     // element, around its start (begin, code, separate) and its end.
     std::vector<QDomElement> fields;
-    QStringList styleNames;  // the styles they list by name
-    bool any = false;        // a contents, filled by the builder or left for the update
+    QStringList styleNames;    // the styles they list by name
+    bool entryFields = false;  // one lists entry fields (TC)
+    bool any = false;          // a contents, filled by the builder or left for the update
 };
 
 // Gathers each contents field of the template's blocks, taken into `body`, its stale entries in

@@ -236,13 +236,27 @@ QStringList listsOf(const QDomDocument& body) {
     const std::function<void(const QDomElement&)> walk = [&](const QDomElement& e) {
         if (e.localName() == QLatin1String("instrText") && e.text().contains(QLatin1String("TOC")))
             lists << e.text().trimmed();
-        if (e.localName() == QLatin1String("fldSimple"))
+        if (e.localName() == QLatin1String("fldSimple") &&
+            e.attributeNS(W, QStringLiteral("instr")).contains(QLatin1String("TOC")))
             lists << e.attributeNS(W, QStringLiteral("instr")).trimmed();
         if (e.localName() == QLatin1String("hyperlink")) lists.last() += u'|' + text(e);
         if (e.localName() == QLatin1String("t") && e.text() == QLatin1String("Stale entry"))
             lists.last() += QStringLiteral("|stale");
         for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
             walk(c);
+        // An entry without a link: a paragraph of the list with the entries' dotted tab stop,
+        // but for the one that ends the list.
+        int opened = 0;
+        for (const QDomElement& c : elements(e, W, QStringLiteral("fldChar")))
+            opened += c.attributeNS(W, QStringLiteral("fldCharType")) == QLatin1String("begin") ? 1
+                      : c.attributeNS(W, QStringLiteral("fldCharType")) == QLatin1String("end") ? -1
+                                                                                                : 0;
+        if (e.localName() == QLatin1String("p") && !lists.isEmpty() && opened >= 0 &&
+            elements(e, W, QStringLiteral("hyperlink")).isEmpty() && !text(e).isEmpty() &&
+            text(e) != QLatin1String("Stale entry"))
+            for (const QDomElement& tab : elements(e, W, QStringLiteral("tab")))
+                if (tab.attributeNS(W, QStringLiteral("leader")) == QLatin1String("dot"))
+                    lists.last() += u'|' + text(e);
     };
     walk(body.documentElement());
     return lists;
@@ -269,6 +283,13 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
                after + "</w:p>";
     };
     const QByteArray annex = " TOC \\t \"Annex,1\" \\h \\z ";
+    // Entry fields: in runs, in the short form, of another type, at a level past the lists'.
+    const QByteArray entryFields =
+        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> TC \"Entry "
+        "two\" \\l 2 </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" +
+        textRun("Plain text") +
+        "</w:p><w:p><w:fldSimple w:instr=\" TC &quot;Entry five&quot; \\l 5 \"/>"
+        "<w:fldSimple w:instr=\" tc &quot;Entry typed&quot; \\F X\"/></w:p>";
     const auto textBox = [](const QByteArray& paragraphs) {
         return "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox>"
                "<w:txbxContent>" +
@@ -291,7 +312,31 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
         {"captions without labels", list(" TOC \\a \"Figure\" "), "TOC \\a \"Figure\"|stale"},
         {"entry fields", list(" TOC \\f "), "TOC \\f|stale"},
         {"entry field levels", list(" TOC \\l \"1-2\" "), "TOC \\l \"1-2\"|stale"},
-        {"no page numbers", list(" TOC \\o \"1-3\" \\n "), "TOC \\o \"1-3\" \\n|stale"},
+        {"no page numbers", list(" TOC \\o \"1-3\" \\n "),
+         "TOC \\o \"1-3\" \\n|Template heading|Two"},
+        // Whatever else it carries, a list of levels or styles is filled; switch letters in
+        // either case. Entry fields (TC) of the body are listed by type and level.
+        {"LibreOffice's own", list(" TOC \\f \\o \"1-3\" \\h "),
+         "TOC \\f \\o \"1-3\" \\h|Template heading|Entry two|Entry five|Two"},
+        {"upper case", list(" TOC \\O \"1-3\" \\H "), "TOC \\O \"1-3\" \\H|Template heading|Two"},
+        {"entry fields of a type", list(" TOC \\F x \\t \"Annex,1\" "),
+         "TOC \\F x \\t \"Annex,1\"|Annex A|Entry typed"},
+        {"entry fields of some levels", list(" TOC \\f \\l \"1-2\" \\o \"1-1\" "),
+         "TOC \\f \\l \"1-2\" \\o \"1-1\"|Template heading|Entry two"},
+        {"how it looks", list(" TOC \\o \"1-3\" \\n \"2-3\" \\p \"-\" \\h \\* MERGEFORMAT "),
+         "TOC \\o \"1-3\" \\n \"2-3\" \\p \"-\" \\h \\* MERGEFORMAT|Template heading-|Two"},
+        {"page numbers' look", list(" TOC \\o \"1-1\" \\S chapter \\d \":\" "),
+         "TOC \\o \"1-1\" \\S chapter \\d \":\"|Template heading"},
+        {"levels beside captions", list(" TOC \\o \\c \"Figure\" "),
+         "TOC \\o \\c \"Figure\"|stale"},
+        {"levels in a bookmark", list(" TOC \\o \\b Part "), "TOC \\o \\b Part|stale"},
+        {"neither levels nor styles", list(" TOC \\h \\z "), "TOC \\h \\z|stale"},
+        {"a locked list",
+         QByteArray(list(annex))
+             .replace("fldCharType=\"begin\"", "fldCharType=\"begin\" w:fldLock=\"true\""),
+         "TOC \\t \"Annex,1\" \\h \\z|stale"},
+        {"two lists", list(" TOC \\o \"1-1\" ") + list(annex),
+         "TOC \\o \"1-1\"|Template heading\nTOC \\t \"Annex,1\" \\h \\z|Annex A"},
         {"in a table's cell",
          "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr><w:tc>" + list(annex) +
              "</w:tc></w:tr></w:tbl>",
@@ -331,16 +376,16 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
                               "Template heading</w:t></w:r></w:p><w:p><w:pPr><w:pStyle "
                               "w:val=\"Deep\"/></w:pPr><w:r><w:t>Deep</w:t></w:r></w:p><w:p>"
                               "<w:pPr><w:pStyle w:val=\"Annex\"/></w:pPr><w:r><w:t>Annex A</w:t>"
-                              "</w:r></w:p><w:sectPr>");
+                              "</w:r></w:p>" +
+                              entryFields + "<w:sectPr>");
         Document document;
         ASSERT_NO_FATAL_FAILURE(
             takeWithContents(document, parts, path(QStringLiteral("lists.dotx"))));
         document.body().addParagraph(QStringLiteral("House Heading 2")).text(QStringLiteral("Two"));
         const SavedPackage package = saved(document);
         const QDomDocument body = package.xml(QStringLiteral("word/document.xml"));
-        EXPECT_EQ(listsOf(body), QStringList({c.listed,
-                                              "TOC \\o \"1-3\" \\h \\z \\u|Template "
-                                              "heading|Two"}));
+        EXPECT_EQ(listsOf(body).join(u'\n'),
+                  c.listed + QStringLiteral("\nTOC \\o \"1-3\" \\h \\z \\u|Template heading|Two"));
         // Every list is brought up to date when the document is opened.
         EXPECT_TRUE(package.parts.at(QStringLiteral("word/settings.xml")).contains("updateFields"));
         if (QByteArray(c.what) == "text beside") {
