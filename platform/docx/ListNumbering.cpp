@@ -110,6 +110,9 @@ QString hebrewNumber(int n) {
 std::optional<QString> formattedNumber(int n, const QString& format) {
     if (format == QLatin1String("decimal") || format == QLatin1String("decimalHalfWidth"))
         return QString::number(n);
+    // Roman numerals have no zero: it stands as a digit.
+    if ((format == QLatin1String("upperRoman") || format == QLatin1String("lowerRoman")) && n == 0)
+        return QStringLiteral("0");
     if (format == QLatin1String("upperRoman") || format == QLatin1String("lowerRoman")) {
         static constexpr std::array<std::pair<int, const char*>, 13> kRoman{{{1000, "M"},
                                                                              {900, "CM"},

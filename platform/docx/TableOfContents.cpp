@@ -68,13 +68,13 @@ std::optional<std::pair<int, int>> levelRange(const QString& text) {
 // it names none), the styles of \t, each with its level, the entry fields (TC) of \f, and how
 // its entries look.
 struct ContentsSwitches {
-    int upper = 1, lower = 0;                     // none without \o
-    std::vector<std::pair<QString, int>> styles;  // style names
-    std::optional<QString> entryType;             // \f: the entry fields' type; empty for none
-    std::pair<int, int> entryLevels{1, 9};        // \l: the entry fields' levels
-    std::pair<int, int> withoutPages{1, 0};       // \n: the levels listed without page numbers
-    std::optional<QString> pageSeparator;         // \p: between an entry and its page number
-    bool links = false;                           // \h: each entry a link to its heading
+    int upper = 1, lower = 0;                        // none without \o
+    std::vector<std::pair<QString, int>> styles;     // style names
+    std::optional<QString> entryType;                // \f: the entry fields' type; empty for none
+    std::optional<std::pair<int, int>> entryLevels;  // \l: the entry fields' levels
+    std::pair<int, int> withoutPages{1, 0};          // \n: the levels listed without page numbers
+    std::optional<QString> pageSeparator;            // \p: between an entry and its page number
+    bool links = false;                              // \h: each entry a link to its heading
 };
 
 // Reads one switch of a contents field into `switches`; false for a switch that changes which
@@ -104,7 +104,10 @@ bool readContentsSwitch(QChar name, const std::optional<QString>& argument, QCha
     } else if (name == u'l' || name == u'n') {
         const auto range = argument ? levelRange(*argument) : std::pair{1, 9};
         if (!range) return false;
-        (name == u'l' ? switches.entryLevels : switches.withoutPages) = *range;
+        if (name == u'l')
+            switches.entryLevels = *range;
+        else
+            switches.withoutPages = *range;
     } else if (name == u'p') {
         if (!argument) return false;
         switches.pageSeparator = *argument;
@@ -467,7 +470,10 @@ std::vector<std::pair<const Heading*, int>> listedHeadings(const ContentsSwitche
     const auto typeOf = [](const QString& type) {
         return type.isEmpty() ? QStringLiteral("C") : type.toCaseFolded();
     };
-    const auto [entryUpper, entryLower] = switches.entryLevels;
+    // Entry fields of the levels \l names; without it, of the outline levels listed, as the
+    // update lists them.
+    const auto [entryUpper, entryLower] = switches.entryLevels.value_or(
+        switches.lower > 0 ? std::pair{switches.upper, switches.lower} : std::pair{1, 9});
     std::vector<std::pair<const Heading*, int>> listed;
     for (const Heading& heading : headings) {
         if (heading.entryType) {

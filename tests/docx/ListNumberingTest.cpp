@@ -251,7 +251,7 @@ TEST_F(DocxDocumentTest, ListsCountFromTheirStartsAndRestartAsTheUpdateCounts) {
          level(0, 0, "Teil %1", "upperRoman"),
          {},
          {"1 1:0", "1 1:0"},
-         {"Teil H", "Teil I H"}},
+         {"Teil 0 H", "Teil I H"}},
         {"a start of 1",
          level(0, 1, "%1") + level(1, 1, "%1.%2"),
          {},

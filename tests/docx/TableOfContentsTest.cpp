@@ -283,7 +283,8 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
                after + "</w:p>";
     };
     const QByteArray annex = " TOC \\t \"Annex,1\" \\h \\z ";
-    // Entry fields: in runs, in the short form, of another type, at a level past the lists'.
+    // Entry fields: in runs, in the short form, of another type, at a level past the outline
+    // levels listed, which list them unless \l names their levels.
     const QByteArray entryFields =
         "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> TC \"Entry "
         "two\" \\l 2 </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" +
@@ -317,7 +318,9 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
         // Whatever else it carries, a list of levels or styles is filled; switch letters in
         // either case. Entry fields (TC) of the body are listed by type and level.
         {"LibreOffice's own", list(" TOC \\f \\o \"1-3\" \\h "),
-         "TOC \\f \\o \"1-3\" \\h|Template heading|Entry two|Entry five|Two"},
+         "TOC \\f \\o \"1-3\" \\h|Template heading|Entry two|Two"},
+        {"entry fields of every level", list(" TOC \\f \\l \"1-9\" \\o \"1-1\" "),
+         "TOC \\f \\l \"1-9\" \\o \"1-1\"|Template heading|Entry two|Entry five"},
         {"upper case", list(" TOC \\O \"1-3\" \\H "), "TOC \\O \"1-3\" \\H|Template heading|Two"},
         {"entry fields of a type", list(" TOC \\F x \\t \"Annex,1\" "),
          "TOC \\F x \\t \"Annex,1\"|Annex A|Entry typed"},
