@@ -325,6 +325,11 @@ bool Document::loadTemplateContent(const QString& templatePath, QString* error) 
     listIndex_.reset();
     // What the body holds already comes before what the template gives.
     writeOutBody();
+    // The fields' lists stay the template's: its contents are read with its separator.
+    const QString separator = content->settings.documentElement()
+                                  .firstChildElement(QStringLiteral("w:listSeparator"))
+                                  .attribute(QStringLiteral("w:val"));
+    if (separator.size() == 1) listSeparator = separator;
     for (const StoryPlan& plan : content->plans) {
         Story& story = *plan.story;
         const std::vector<QDomElement> taken = appendBlocks(plan, story.container_, drawingIds_);
@@ -357,11 +362,7 @@ bool Document::loadTemplateContent(const QString& templatePath, QString* error) 
     differentOddEven = content->oddEven;
     body_->relationships_.insert(body_->relationships_.end(), content->themeAndFonts.begin(),
                                  content->themeAndFonts.end());
-    // The settings that go with the theme, the fonts and the fields' lists stay the template's.
-    const QString separator = content->settings.documentElement()
-                                  .firstChildElement(QStringLiteral("w:listSeparator"))
-                                  .attribute(QStringLiteral("w:val"));
-    if (separator.size() == 1) listSeparator = separator;
+    // The settings that go with the theme and the fonts stay the template's.
     takeSettings(content->settings, templateSettings_);
     return true;
 }

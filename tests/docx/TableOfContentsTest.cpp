@@ -299,7 +299,8 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
     struct Case {
         const char* what;
         QByteArray body;
-        QString listed;  // the template's list, as saved
+        QString listed;               // the template's list, as saved
+        const char* separator = ",";  // of a list in a field's code, as the template's settings say
     };
     const Case cases[] = {
         {"every level", list(" TOC \\o \\h \\z \\u "),
@@ -338,6 +339,8 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
          QByteArray(list(annex))
              .replace("fldCharType=\"begin\"", "fldCharType=\"begin\" w:fldLock=\"true\""),
          "TOC \\t \"Annex,1\" \\h \\z|stale"},
+        {"styles under the template's separator", list(" TOC \\t \"Annex;1\" "),
+         "TOC \\t \"Annex;1\"|Annex A", ";"},
         {"two lists", list(" TOC \\o \"1-1\" ") + list(annex),
          "TOC \\o \"1-1\"|Template heading\nTOC \\t \"Annex,1\" \\h \\z|Annex A"},
         {"in a table's cell",
@@ -368,6 +371,9 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PackageParts parts = *house;
+        parts[QStringLiteral("word/settings.xml")].replace(
+            "w:listSeparator w:val=\",\"",
+            QByteArray("w:listSeparator w:val=\"") + c.separator + '"');
         parts[QStringLiteral("word/styles.xml")].replace(
             "</w:styles>",
             "<w:style w:type=\"paragraph\" w:styleId=\"Deep\"><w:name w:val=\"Deep\"/><w:pPr>"
