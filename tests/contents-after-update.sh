@@ -7,8 +7,11 @@
 # before them. On every document, and on house templates with headings of every level, numbered
 # headings, headings in a table's cell, a content control, with a tab or a line break, styles
 # based on heading styles, and a contents of the template's own (as written here, and as LibreOffice
-# saves that template itself), every contents as saved is the contents after the update, entry
-# for entry, text and number.
+# saves that template itself), contents whose codes carry entry fields, switches in upper case,
+# no page numbers, another separator, two contents, lists that start at 0 or 5 and paragraphs
+# that take their list or their level from their style, and two templates that LibreOffice makes
+# with its own default contents, every contents as saved is the contents after the update, entry
+# for entry, text and number; a locked contents stays as the template has it.
 # With a third argument, a folder of house templates and their template_config.xml, every
 # document made on one of them (those the program refuses aside) is measured the same way.
 # Usage: contents-after-update.sh PROGRAM SOURCE_FOLDER [TEMPLATES_FOLDER]
@@ -325,6 +328,7 @@ if not template or missing:
              % (sys.argv[2], len(missing), len(template)))
 PY
 done
+# CONTENTS_KEEP=FOLDER keeps the documents, LibreOffice's record of them and the templates there.
 [ -n "${CONTENTS_KEEP:-}" ] && cp -r "$work/docs" "$work/bin/Templates" "$CONTENTS_KEEP/"
 [ -n "$more" ] && echo "${#made_more[@]} of ${#more_names[@]} further templates made a document"
 [ "$failed" -eq 0 ] && echo "every document lists its $(echo "$expected" | wc -l) headings once," \
