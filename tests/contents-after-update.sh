@@ -7,13 +7,19 @@
 # before them. On every document, and on house templates with headings of every level, numbered
 # headings, headings in a table's cell, a content control, with a tab or a line break, styles
 # based on heading styles, and a contents of the template's own (as written here, and as LibreOffice
-# saves that template itself), every contents as saved is the contents after the update, entry
-# for entry, text and number.
-# Usage: contents-after-update.sh PROGRAM SOURCE_FOLDER
+# saves that template itself), contents whose codes carry entry fields, switches in upper case,
+# no page numbers, another separator, two contents, lists that start at 0 or 5 and paragraphs
+# that take their list or their level from their style, and two templates that LibreOffice makes
+# with its own default contents, every contents as saved is the contents after the update, entry
+# for entry, text and number; a locked contents stays as the template has it.
+# With a third argument, a folder of house templates and their template_config.xml, every
+# document made on one of them (those the program refuses aside) is measured the same way.
+# Usage: contents-after-update.sh PROGRAM SOURCE_FOLDER [TEMPLATES_FOLDER]
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 PROGRAM SOURCE_FOLDER" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 PROGRAM SOURCE_FOLDER [TEMPLATES_FOLDER]" >&2; exit 2; }
 program=$1
 source=$2
+more=${3:-}
 # The entries hold text beyond ASCII (a heading "§1 Paragraph"): LibreOffice's macro and the
 # comparison read it as UTF-8 whatever locale the user who runs the tests has.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -37,63 +43,8 @@ for saved in HouseOwnContents:HouseOffice HouseFigures:HouseFiguresOffice; do
   [ -s "$work/office/${saved%%:*}.dotx" ] || { echo "LibreOffice saved no template" >&2; exit 1; }
   cp "$work/office/${saved%%:*}.dotx" "$work/bin/Templates/${saved#*:}.dotx"
 done
-profile() {  # name, template, heading styles 1 to 3
-  cat <<XML
-  <tavrin_template name="$1"><path>$2</path><normalStyle>Normal</normalStyle>
-    <tocStyle>House Contents</tocStyle><heading1Style>$3</heading1Style>
-    <heading2Style>$4</heading2Style><heading3Style>$5</heading3Style>
-    <tableStyle>House Table</tableStyle></tavrin_template>
-XML
-}
-house=("House Heading 1" "House Heading 2" "House Heading 3")
-measured=(Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed)
-# Their own headings and lists: no measure.
-update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents HouseOffice
-  HouseFigures HouseFiguresOffice HouseAllLevels HouseAnnex HouseKapitel HouseCell HouseSimple
-  HouseNoResult HouseNumberingStyle HouseMarks HouseNumbers)
-left_alone=(HouseFigures HouseFiguresOffice)  # lists by caption label, for the update alone
-{
-  echo '<tavrin_templates>'
-  sed -n '/<tavrin_template /,/<\/tavrin_template>/p' "$source/resources/Templates/template_config.xml"
-  profile HouseComma HouseComma.dotx "${house[@]}"
-  profile HouseSemicolon HouseSemicolon.dotx "${house[@]}"
-  profile HouseBased HouseBased.dotx "${house[@]}"
-  profile HouseNamed HouseNamed.dotx "Kapitel, Stufe 1" "Kapitel; Stufe 2" "Kapitel, Stufe 3"
-  for name in "${update_only[@]}"; do
-    case $name in
-      HouseNumberingStyle) profile "$name" "$name.dotx" "House Heading 1" "House Outline" \
-        "House Heading 3" ;;
-      *) profile "$name" "$name.dotx" "${house[@]}" ;;
-    esac
-  done
-  echo '</tavrin_templates>'
-} >"$work/bin/Templates/template_config.xml"
-
-# One document of the sample report per profile; "Plain" is the built-in document.
-report="$source/samples/reports/objects.rpt"
-for name in "${measured[@]}" "${update_only[@]}"; do
-  config="$work/config/$name"
-  mkdir -p "$config/Ombrel Group" "$work/out/$name"
-  use=1; [ "$name" = Plain ] && use=0
-  cat >"$config/Ombrel Group/Tavrin.conf" <<CONF
-[Extract]
-DocPath="$work/out/$name/"
-TVDPath="$work/out/$name/"
-DBPath="$work/out/$name/"
-CreateTVDFile=0
-CreateWordDocument=1
-UpdateDB=0
-UseTemplate=$use
-OutputTemplate=$name
-CONF
-  XDG_CONFIG_HOME="$config" "$work/bin/tavdesk4" -E "$report" 2>"$work/$name.err" ||
-    { echo "$name: the program failed: $(cat "$work/$name.err")" >&2; exit 1; }
-  cp "$work/out/$name/objects.docx" "$work/docs/$name.docx"
-done
-
 # A macro that writes, per document, the contents as saved, then as updated.
-basic="$work/profile/user/basic/Standard"
-[ -d "$basic" ] || { echo "LibreOffice made no profile" >&2; exit 1; }
+write_macros() {
 cat >"$basic/Module1.xba" <<'XBA'
 <?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE script:module PUBLIC "-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">
@@ -124,12 +75,156 @@ Sub AllContents(list As String)
     ContentsOf(names(i), names(i) &amp; &quot;.toc&quot;)
   Next i
 End Sub
+
+Sub MakeTemplate(target As String, withMark As Boolean)
+  Dim load(0) As New com.sun.star.beans.PropertyValue
+  load(0).Name = &quot;Hidden&quot;
+  load(0).Value = True
+  doc = StarDesktop.loadComponentFromURL(&quot;private:factory/swriter&quot;, &quot;_blank&quot;, 0, load())
+  text = doc.getText()
+  cursor = text.createTextCursor()
+  cursor.ParaStyleName = &quot;Title&quot;
+  text.insertString(cursor, &quot;Writer House&quot;, False)
+  text.insertControlCharacter(cursor, 0, False)
+  index = doc.createInstance(&quot;com.sun.star.text.ContentIndex&quot;)
+  index.CreateFromOutline = True
+  index.Level = 3
+  text.insertTextContent(cursor, index, False)
+  heads = Array(&quot;Heading 1|Vorwort&quot;, &quot;Heading 2|Abschnitt&quot;, &quot;Heading 3|Unterabschnitt&quot;, &quot;Heading 5|Randnotiz&quot;)
+  For i = 0 To UBound(heads)
+    text.insertControlCharacter(cursor, 0, False)
+    parts = Split(heads(i), &quot;|&quot;)
+    cursor.ParaStyleName = parts(0)
+    text.insertString(cursor, parts(1), False)
+  Next i
+  If withMark Then
+    text.insertControlCharacter(cursor, 0, False)
+    cursor.ParaStyleName = &quot;Standard&quot;
+    text.insertString(cursor, &quot;Text mit Eintrag&quot;, False)
+    mark = doc.createInstance(&quot;com.sun.star.text.ContentIndexMark&quot;)
+    mark.AlternativeText = &quot;Eigener Eintrag&quot;
+    mark.Level = 1
+    text.insertTextContent(cursor, mark, False)
+  End If
+  index.update()
+  Dim store(0) As New com.sun.star.beans.PropertyValue
+  store(0).Name = &quot;FilterName&quot;
+  store(0).Value = &quot;MS Word 2007 XML Template&quot;
+  doc.storeToURL(ConvertToURL(target), store())
+  doc.close(True)
+End Sub
 </script:module>
 XBA
+}
+# Templates that LibreOffice makes itself, with its own default contents: headings of four
+# levels (one past the contents' levels), one of them with an entry mark of its own.
+basic="$work/profile/user/basic/Standard"
+[ -d "$basic" ] || { echo "LibreOffice made no profile" >&2; exit 1; }
+write_macros
+office "macro:///Standard.Module1.MakeTemplate(\"$work/bin/Templates/WriterPlain.dotx\",False)"
+office "macro:///Standard.Module1.MakeTemplate(\"$work/bin/Templates/WriterMarked.dotx\",True)"
+for made in WriterPlain WriterMarked; do
+  [ -s "$work/bin/Templates/$made.dotx" ] || { echo "LibreOffice made no $made template" >&2; exit 1; }
+done
+writer_heads=("Heading 1" "Heading 2" "Heading 3")
+profile() {  # name, template, heading styles 1 to 3
+  cat <<XML
+  <tavrin_template name="$1"><path>$2</path><normalStyle>Normal</normalStyle>
+    <tocStyle>House Contents</tocStyle><heading1Style>$3</heading1Style>
+    <heading2Style>$4</heading2Style><heading3Style>$5</heading3Style>
+    <tableStyle>House Table</tableStyle></tavrin_template>
+XML
+}
+house=("House Heading 1" "House Heading 2" "House Heading 3")
+measured=(Plain Classic HouseComma HouseSemicolon HouseBased HouseNamed)
+# Their own headings and lists: no measure.
+update_only=(HouseLevels HouseNumbered HouseInside HouseDerived HouseOwnContents HouseOffice
+  HouseFigures HouseFiguresOffice HouseAllLevels HouseAnnex HouseKapitel HouseCell HouseSimple
+  HouseNoResult HouseNumberingStyle HouseMarks HouseNumbers HouseEntryFields HouseUpperCase
+  HouseNoPages HouseSeparator HouseTwoLists HouseLocked HouseStarts HouseStyleLevels WriterPlain
+  WriterMarked)
+# Lists by caption label, a locked list and one of neither levels nor styles: for the update
+# alone (the locked one not even for it).
+left_alone=(HouseFigures HouseFiguresOffice HouseLocked)
+unmeasured=(HouseLocked)  # LibreOffice updates a locked list when asked to
+{
+  echo '<tavrin_templates>'
+  sed -n '/<tavrin_template /,/<\/tavrin_template>/p' "$source/resources/Templates/template_config.xml"
+  profile HouseComma HouseComma.dotx "${house[@]}"
+  profile HouseSemicolon HouseSemicolon.dotx "${house[@]}"
+  profile HouseBased HouseBased.dotx "${house[@]}"
+  profile HouseNamed HouseNamed.dotx "Kapitel, Stufe 1" "Kapitel; Stufe 2" "Kapitel, Stufe 3"
+  for name in "${update_only[@]}"; do
+    case $name in
+      HouseNumberingStyle) profile "$name" "$name.dotx" "House Heading 1" "House Outline" \
+        "House Heading 3" ;;
+      Writer*) profile "$name" "$name.dotx" "${writer_heads[@]}" ;;
+      *) profile "$name" "$name.dotx" "${house[@]}" ;;
+    esac
+  done
+  echo '</tavrin_templates>'
+} >"$work/bin/Templates/template_config.xml"
+# The further templates' profiles, each named and its file prefixed "More" beside the others.
+more_names=()
+if [ -n "$more" ]; then
+  mapfile -t more_names < <(python3 - "$more" "$work/bin/Templates" <<'PY'
+import os, re, shutil, sys
+source, target = sys.argv[1], sys.argv[2]
+config = open(os.path.join(source, "template_config.xml"), encoding="utf-8").read()
+profiles = re.findall(r"<tavrin_template .*?</tavrin_template>", config, re.S)
+kept = []
+for profile in profiles:
+    name = re.search(r'name="([^"]*)"', profile).group(1)
+    path = re.search(r"<path>([^<]*)</path>", profile).group(1)
+    if not os.path.isfile(os.path.join(source, path)):
+        continue
+    shutil.copy(os.path.join(source, path), os.path.join(target, "More" + path))
+    kept.append(profile.replace('name="%s"' % name, 'name="More%s"' % name)
+                .replace("<path>%s</path>" % path, "<path>More%s</path>" % path))
+    print("More" + name)
+own = open(os.path.join(target, "template_config.xml"), encoding="utf-8").read()
+open(os.path.join(target, "template_config.xml"), "w", encoding="utf-8").write(
+    own.replace("</tavrin_templates>", "\n".join(kept) + "\n</tavrin_templates>"))
+PY
+  )
+fi
+
+# One document of the sample report per profile; "Plain" is the built-in document.
+report="$source/samples/reports/objects.rpt"
+made_more=()
+for name in "${measured[@]}" "${update_only[@]}" "${more_names[@]}"; do
+  config="$work/config/$name"
+  mkdir -p "$config/Ombrel Group" "$work/out/$name"
+  use=1; [ "$name" = Plain ] && use=0
+  cat >"$config/Ombrel Group/Tavrin.conf" <<CONF
+[Extract]
+DocPath="$work/out/$name/"
+TVDPath="$work/out/$name/"
+DBPath="$work/out/$name/"
+CreateTVDFile=0
+CreateWordDocument=1
+UpdateDB=0
+UseTemplate=$use
+OutputTemplate=$name
+CONF
+  if [[ $name == More* ]]; then
+    # A further template the program refuses (hostile, broken) makes no document to measure.
+    XDG_CONFIG_HOME="$config" "$work/bin/tavdesk4" -E "$report" 2>"$work/$name.err" &&
+      [ -s "$work/out/$name/objects.docx" ] || continue
+    made_more+=("$name")
+  else
+    XDG_CONFIG_HOME="$config" "$work/bin/tavdesk4" -E "$report" 2>"$work/$name.err" ||
+      { echo "$name: the program failed: $(cat "$work/$name.err")" >&2; exit 1; }
+  fi
+  cp "$work/out/$name/objects.docx" "$work/docs/$name.docx"
+done
+
 failed=0
 # Every document in one run of LibreOffice.
 list=""
-for name in "${measured[@]}" "${update_only[@]}"; do list="$list${list:+|}$work/docs/$name.docx"; done
+for name in "${measured[@]}" "${update_only[@]}" "${made_more[@]}"; do
+  list="$list${list:+|}$work/docs/$name.docx"
+done
 office "macro:///Standard.Module1.AllContents(\"$list\")"
 
 # A numbering style named as a heading style is named, and the usual heading style serves.
@@ -162,10 +257,13 @@ for name in "${measured[@]}"; do
     [ "$got" = "$want" ] || differ "$name: the contents $part differ from the measure" "$want" "$got"
   done
 done
-for name in "${measured[@]}" "${update_only[@]}"; do
+for name in "${measured[@]}" "${update_only[@]}" "${made_more[@]}"; do
   [ -s "$work/docs/$name.docx.toc" ] || { echo "$name: LibreOffice wrote no contents" >&2; failed=1; continue; }
+  [[ " ${unmeasured[*]} " == *" $name "* ]] && continue
   updated=$(section "$name" updated)
   saved=$(section "$name" saved)
+  # LibreOffice writes a tab before the page number whatever separator the list asks for (\p).
+  [ "$name" = HouseSeparator ] && saved=$(sed 's/-$//' <<<"$saved")
   [ -n "$updated" ] || { echo "$name: the updated contents list nothing" >&2; failed=1; }
   [ "$saved" = "$updated" ] || differ "$name: the contents as saved differ from the update" "$updated" "$saved"
 done
@@ -173,10 +271,15 @@ done
 # the template's list of tables, in a content control, it takes for no list), and the headings of
 # the template that the update lists, with their numbers.
 declare -A lists=([HouseOwnContents]=2 [HouseOffice]=2 [HouseFigures]=2 [HouseFiguresOffice]=2
-  [HouseAllLevels]=2 [HouseAnnex]=3 [HouseCell]=2 [HouseSimple]=2 [HouseNoResult]=2)
+  [HouseAllLevels]=2 [HouseAnnex]=3 [HouseCell]=2 [HouseSimple]=2 [HouseNoResult]=2
+  [HouseEntryFields]=2 [HouseUpperCase]=2 [HouseNoPages]=2 [HouseSeparator]=2 [HouseTwoLists]=3
+  [HouseLocked]=3 [WriterPlain]=2 [WriterMarked]=2)
 declare -A listed=([HouseKapitel]=$'Vorwort\nZwei Stufen\nAnhang mit Stufe'
   [HouseAllLevels]=$'Level 4\nLevel 9' [HouseFigures]=$'Figure 2: Costs by year'
-  [HouseNumbers]=$'Kap. 5 Vorwort\n5.1 Dank\nTeil VII Grundlagen\n8.3 Tabellen\n§1 Paragraph')
+  [HouseNumbers]=$'Kap. 5 Vorwort\n5.1 Dank\nTeil VII Grundlagen\n8.3 Tabellen\n§1 Paragraph'
+  [HouseStarts]=$'Kap. 0 Null\n0.5 Fuenf\nKap. 0 Neu ab null\nTeil 0 Roemisch'
+  [HouseStyleLevels]=$'1.1 Vom Stil\n1.1.1 Stufe vom Absatz\n1.2 Liste vom Absatz'
+  [HouseEntryFields]=$'Eintrag zwei' [WriterMarked]=$'Eigener Eintrag')
 for name in "${measured[@]}" "${update_only[@]}"; do
   found=$(grep -c '^\[saved\]' "$work/docs/$name.docx.toc" || true)
   [ "$found" = "${lists[$name]:-1}" ] ||
@@ -225,6 +328,9 @@ if not template or missing:
              % (sys.argv[2], len(missing), len(template)))
 PY
 done
+# CONTENTS_KEEP=FOLDER keeps the documents, LibreOffice's record of them and the templates there.
+[ -n "${CONTENTS_KEEP:-}" ] && cp -r "$work/docs" "$work/bin/Templates" "$CONTENTS_KEEP/"
+[ -n "$more" ] && echo "${#made_more[@]} of ${#more_names[@]} further templates made a document"
 [ "$failed" -eq 0 ] && echo "every document lists its $(echo "$expected" | wc -l) headings once," \
   "and every contents as saved is the update's"
 exit "$failed"

@@ -15,9 +15,11 @@
 #include "CarriedPart.h"
 #include "DocxFormats.h"
 #include "DocxPackage.h"
+#include "ListNumbering.h"
 #include "Paragraph.h"
 #include "Story.h"
 #include "Table.h"
+#include "TableOfContents.h"
 
 // A small builder of word-processing documents (.docx) with the operations the Word writer
 // uses. Measures are in points; colours are "RRGGBB" texts.
@@ -25,13 +27,7 @@ namespace tvdocx {
 
 namespace detail {
 struct LastProperties;
-// A piece of a heading as its entry in the contents shows it: text, or a mark of its own (a
-// no-break or soft hyphen, a symbol) as an element with its attributes.
-struct EntryPiece {
-    QString tag;  // "w:t", "w:noBreakHyphen", "w:softHyphen", "w:sym"
-    QString text;
-    std::vector<std::pair<QString, QString>> attributes;
-};
+struct FixedPart;
 }  // namespace detail
 
 class Document {
@@ -135,21 +131,11 @@ private:
 
     // The body is written out block by block as it grows: only the block being written stays a
     // tree, so that a document of any length takes little memory.
-    struct Heading {
-        int level;        // outline level; 0 for a paragraph listed by its style alone
-        QString styleId;  // of the paragraph's own style
-        QString text;     // the marks as the characters they show
-        QString bookmark;
-        QString number;                          // its list number ("2.1"), or empty
-        std::vector<detail::EntryPiece> pieces;  // where the text holds marks; else none
-    };
+    using Heading = detail::Heading;
     struct BodyState {
         int bookmarks = 0;
         std::vector<Heading> headings;
-        // The numbers of the lists so far, by abstract numbering: each level's (0: not yet).
-        std::map<QString, std::array<int, 9>> listCounts;
-        // The levels of numberings that override their start, once they have started again.
-        std::set<std::pair<int, int>> restarted;
+        detail::ListCounts lists;
         // Where in the written body each contents goes, and which (by its place in
         // contentsFields_), in the body's order.
         std::vector<std::pair<qsizetype, std::size_t>> contentsAt;
@@ -180,23 +166,10 @@ private:
     // format the builder does not know, whose number the update gives.
     QString listNumber(int numberingId, int level, const QString& styleId, BodyState& state) const;
     QString listNumber(const QDomElement& paragraph, BodyState& state) const;
-    struct ListFormat {
-        int start = 1;
-        QString format = QStringLiteral("decimal");  // "decimal", "upperRoman" ...
-        QString text;                                // "%1.%2"
-        bool legal = false;  // every level in its text shown as a decimal number
-    };
-    struct Numbering {
-        QString list;  // the abstract numbering whose counts its paragraphs count on
-        std::array<ListFormat, 9> levels;
-        std::array<bool, 9> restarts{};  // the levels whose start it overrides
-    };
-    struct ListIndex {
-        std::map<QString, Numbering> numberings;                // by numbering id
-        std::map<QString, std::pair<int, int>> styleNumbering;  // style id: numbering, level
-    };
-    const ListIndex& listIndex() const;
-    mutable std::optional<ListIndex> listIndex_;
+    mutable std::optional<detail::ListNumbering> listIndex_;
+    // The entries a contents may list that a paragraph of the body gives: the paragraph itself,
+    // and its entry fields where a contents lists them.
+    std::vector<Heading> entriesOf(const QDomElement& paragraph, BodyState& state) const;
     // Gives a heading paragraph the bookmark its entry in the contents refers to.
     void markHeading(QDomElement paragraph, Heading heading, BodyState& state) const;
     // True for a paragraph a contents may list: one with an outline level, or one in a style
@@ -206,8 +179,6 @@ private:
                (!contentsStyles_.empty() && contentsStyles_.count(styleId) == 1);
     }
     int styleHeadingLevel(const QString& styleId) const;
-    QByteArray tableOfContents(const QDomElement& field,
-                               const std::vector<Heading>& headings) const;
     // Gathers a contents field of the template's body, its stale entries in paragraphs of its
     // own, into one paragraph that holds its start and its end, as the builder's own contents:
     // each is filled with the document's headings when it is saved.
@@ -223,6 +194,22 @@ private:
     };
     // The parts of the package, the document's own in `pieces` rather than in the parts.
     std::optional<PackageParts> packageParts(DocumentPieces& pieces, QString* reason) const;
+    // A header or footer that holds anything, with its part and the pages it is for.
+    struct Margin {
+        const Story* story;
+        const detail::FixedPart* part;
+        const char* reference;
+        const char* pages;
+    };
+    std::vector<Margin> margins() const;
+    QByteArray sectionMarkup(const std::vector<Margin>& margins) const;
+    // document.xml's pieces: the blocks not written out yet, the contents, the root around them.
+    void documentPieces(DocumentPieces& pieces, const std::vector<Margin>& margins) const;
+    QByteArray settingsPart() const;
+    QByteArray contentTypesPart(const std::vector<const detail::FixedPart*>& fixed) const;
+    // False, with the reason, where markup whose prefixes were renamed does not parse.
+    bool renamedMarkupParses(const PackageParts& parts, const DocumentPieces& pieces,
+                             QString* reason) const;
 
     QDomDocument documentXml_;
     std::array<QDomDocument, 3> headerXml_;  // by PageKind
@@ -239,6 +226,7 @@ private:
     int drawingIds_ = 0;
     bool renamedTemplateMarkup_ = false;  // a template's markup with prefixes renamed is in it
     bool hasTableOfContents_ = false;
+    bool listsEntryFields_ = false;  // a contents of the template lists entry fields (TC)
     // The paragraphs of the contents fields, each written at its place when the body is saved:
     // the text beside a field in its first and last paragraph in a "tv_before" and a
     // "tv_after" element, around its start (begin, code, separate) and its end.

@@ -1,5 +1,6 @@
 #include "DocxMarkup.h"
 
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 
@@ -439,6 +440,53 @@ std::vector<double> columnWidths(const std::vector<double>& fixedWidths, double 
     std::vector<double> widths;
     for (double w : fixedWidths) widths.push_back(w > 0 ? w : share);
     return widths;
+}
+
+bool isXmlPart(const QString& name) {
+    return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+}
+
+QString parseFailure(const std::vector<QByteArrayView>& pieces) {
+    QXmlStreamReader xml;
+    for (const QByteArrayView piece : pieces) {
+        xml.addData(QByteArray::fromRawData(piece.data(), piece.size()));
+        while (!xml.atEnd()) xml.readNext();
+        if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) break;
+    }
+    const bool parsed = !xml.hasError() && xml.tokenType() == QXmlStreamReader::EndDocument;
+    const QString why =
+        parsed ? QString()
+               : QStringLiteral("line %1: %2")
+                     .arg(xml.lineNumber())
+                     .arg(xml.hasError() ? xml.errorString() : QStringLiteral("it ends early"));
+    return why;
+}
+
+QString fieldCharType(const QDomElement& run) {
+    return run.firstChildElement(QStringLiteral("w:fldChar"))
+        .attribute(QStringLiteral("w:fldCharType"));
+}
+
+bool isOn(const QDomElement& setting) {
+    if (setting.isNull()) return false;
+    const QString value = setting.attribute(QStringLiteral("w:val")).toLower();
+    return value != QLatin1String("0") && value != QLatin1String("false") &&
+           value != QLatin1String("off");
+}
+
+void writeNode(QXmlStreamWriter& xml, const QDomNode& node) {
+    if (node.isElement()) {
+        const QDomElement e = node.toElement();
+        xml.writeStartElement(e.tagName());
+        for (const QDomNode& attribute : inWritingOrder(e.attributes()))
+            xml.writeAttribute(attribute.nodeName(), attribute.nodeValue());
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeNode(xml, child);
+        xml.writeEndElement();
+    } else if (node.isText() || node.isCDATASection()) {
+        xml.writeCharacters(node.nodeValue());
+    }
 }
 
 }  // namespace tvdocx::detail

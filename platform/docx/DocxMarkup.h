@@ -287,6 +287,22 @@ void mergeFormat(ParagraphFormat& into, const ParagraphFormat& format);
 // The widths of a table's columns: those given, and an equal share of the rest for the others.
 std::vector<double> columnWidths(const std::vector<double>& fixedWidths, double bodyWidthPt);
 
+// True for a part that holds XML: one that ends in .xml or .rels.
+bool isXmlPart(const QString& name);
+
+// Why XML given in pieces does not parse, with its prefixes declared ("line 3: ..."); empty
+// when it parses.
+QString parseFailure(const std::vector<QByteArrayView>& pieces);
+
+// The type of the field character a run holds ("begin", "separate", "end"); empty for none.
+QString fieldCharType(const QDomElement& run);
+
+// A setting that is on: the element is there, and its value, if any, does not say off.
+bool isOn(const QDomElement& setting);
+
+// Writes the node, names as the tree holds them, prefixes included.
+void writeNode(QXmlStreamWriter& xml, const QDomNode& node);
+
 // The mark in a header's or footer's tree where a paragraph kept as markup goes.
 inline constexpr auto kKeptBlock = "tavrin-block";
 

@@ -250,3 +250,71 @@ write("HouseNumbers.dotx",
               for n in range(len(FORMATS))) +
       '<w:num w:numId="6"><w:abstractNumId w:val="6"/></w:num>'
       '<w:num w:numId="7"><w:abstractNumId w:val="5"/></w:num></w:numbering>')
+
+
+def entry_field(code):
+    return field(code) + END
+
+
+# Contents whose codes carry, beside the outline levels or styles, switches that add entry
+# fields (TC), inside and outside the levels listed, or change only how the list looks; switch
+# letters in either case; two lists in one template.
+HEADINGS = (para("HouseHeading1", run("Erstes Kapitel")) +
+            para("HouseHeading2", run("Zweite Stufe") + entry_field(' TC "Eintrag zwei" \\l 2 ')) +
+            para("Normal", run("Text") + entry_field(' TC "Eintrag fuenf" \\l 5 ')) +
+            para("HouseHeading3", run("Dritte Stufe")))
+for name, codes in [
+        ("HouseEntryFields", [' TOC \\f \\o "1-3" \\h ']),
+        ("HouseUpperCase", [' TOC \\O "1-3" \\H \\Z \\* MERGEFORMAT ']),
+        ("HouseNoPages", [' TOC \\o "1-3" \\n "2-3" \\h ']),
+        ("HouseSeparator", [' TOC \\o "1-3" \\p "-" \\h ']),
+        ("HouseTwoLists", [' TOC \\o "1-1" \\h ', ' TOC \\t "House Heading 2,1" \\h '])]:
+    write(name + ".dotx", body="".join(listing("HouseContents", code, ["Stale entry"])
+                                       for code in codes) + HEADINGS)
+
+# A locked contents, and one that lists neither levels nor styles: the update leaves both.
+write("HouseLocked.dotx",
+      body=listing("HouseContents", ' TOC \\o "1-3" \\h ', ["Stale locked"]).replace(
+          'w:fldCharType="begin"', 'w:fldCharType="begin" w:fldLock="true"', 1) +
+      listing("HouseContents", ' TOC \\h \\z ', ["Stale other"]) + HEADINGS)
+
+# Lists that start at 0, 1 and 5, a start overridden to 0, a roman 0. (LibreOffice 7.4 starts a
+# level again after any higher one, whatever its w:lvlRestart says: the document builder's tests
+# take restarts.)
+write("HouseStarts.dotx",
+      body=numbered("HouseHeading1", 1, 0, "Null") + numbered("HouseHeading2", 1, 1, "Fuenf") +
+      numbered("HouseHeading3", 1, 2, "Eins") + numbered("HouseHeading2", 1, 1, "Sechs") +
+      numbered("HouseHeading3", 1, 2, "Weiter") + numbered("HouseHeading1", 1, 0, "Eins") +
+      numbered("HouseHeading2", 1, 1, "Wieder fuenf") + numbered("HouseHeading3", 1, 2, "Zwei") +
+      numbered("HouseHeading1", 2, 0, "Neu ab null") + numbered("HouseHeading1", 3, 0, "Roemisch") +
+      numbered("HouseHeading1", 3, 0, "Roemisch eins"),
+      numbering='<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+      '<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+      '<w:abstractNum w:abstractNumId="0"><w:multiLevelType w:val="multilevel"/>' +
+      level(0, "decimal", "Kap. %1", 0) + level(1, "decimal", "%1.%2", 5) +
+      level(2, "decimal", "%1.%2.%3", 1) + '</w:abstractNum>'
+      '<w:abstractNum w:abstractNumId="1"><w:multiLevelType w:val="multilevel"/>' +
+      level(0, "upperRoman", "Teil %1", 0) + '</w:abstractNum>'
+      '<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>'
+      '<w:num w:numId="2"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0">'
+      '<w:startOverride w:val="0"/></w:lvlOverride></w:num>'
+      '<w:num w:numId="3"><w:abstractNumId w:val="1"/></w:num></w:numbering>')
+
+# Paragraphs that give their level alone (their list from their style), their list alone, both,
+# or neither.
+styled = '<w:numPr><w:ilvl w:val="1"/><w:numId w:val="1"/></w:numPr>'
+write("HouseStyleLevels.dotx",
+      body=numbered("HouseHeading1", 1, 0, "Kapitel") + para("HouseHeading2", run("Vom Stil")) +
+      para("HouseHeading2", run("Stufe vom Absatz"), '<w:numPr><w:ilvl w:val="2"/></w:numPr>') +
+      para("HouseHeading2", run("Liste vom Absatz"), '<w:numPr><w:numId w:val="1"/></w:numPr>') +
+      numbered("HouseHeading2", 1, 0, "Beides vom Absatz") + para("HouseHeading2", run("Danach")),
+      replace=[('<w:name w:val="House Heading 2"/><w:basedOn w:val="Normal"/><w:next '
+                'w:val="Normal"/><w:pPr>',
+                '<w:name w:val="House Heading 2"/><w:basedOn w:val="Normal"/><w:next '
+                'w:val="Normal"/><w:pPr>' + styled)],
+      numbering='<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+      '<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+      '<w:abstractNum w:abstractNumId="0"><w:multiLevelType w:val="multilevel"/>' +
+      level(0, "decimal", "%1") + level(1, "decimal", "%1.%2") +
+      level(2, "decimal", "%1.%2.%3") + '</w:abstractNum>'
+      '<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>')
