@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "DatabaseConnection.h"
 #include "ProgramRuns.h"
 
 namespace {
@@ -14,6 +15,11 @@ namespace {
 const QList<QByteArray> kMenuItems{"miRptList",  "miRptRTCRR",   "miRptRTCRT",  "miRptRCCRR",
                                    "miRptRCCRC", "miRptMetrics", "miRptOwnerR", "miRptOwnerO"};
 
+// The files the menu reads: one this build wrote, one an earlier build wrote (which lacks the
+// index on FormulaFields (Report_Id) that writing runs have added since: the viewer only reads a
+// file, so it stays without), and such a file once a writing run of this build has upgraded it.
+enum FileShape { ThisBuilds = 0, Earlier = 1, Upgraded = 2 };
+
 }  // namespace
 
 // The Reports menu over a database of many reports: the eight items chosen in turn in one
@@ -21,10 +27,13 @@ const QList<QByteArray> kMenuItems{"miRptList",  "miRptRTCRR",   "miRptRTCRT",  
 // process of its own (a first open; their CPU times added up). CPU time of the processes,
 // medians. An item opened over another costs what it costs opened first: the "ratio" stays near
 // 1, and the time per report, in turn and of each item alone, stays about the same from 500 to
-// 8,000 reports. With TAVBENCH_EARLIER_VIEWER_MENU_RUN naming the menu run of another build (an
-// earlier one, say), that run is measured in the same turns and given as "earlier in turn ms".
+// 8,000 reports, over a file of every shape (see FileShape). With
+// TAVBENCH_EARLIER_VIEWER_MENU_RUN naming the menu run of another build (an earlier one, say),
+// that run is measured in the same turns, in turn ("earlier in turn ms") and each item alone
+// ("earlier <item> us/report").
 static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
     const auto reports = state.range(0);
+    const auto shape = static_cast<FileShape>(state.range(1));
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("reports/"));
     const QString database = dir.filePath(QStringLiteral("db/"));
@@ -41,10 +50,22 @@ static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
     }
     // The database the menu reads: one Extract into it.
     if (!ranWell(state, {runs.run(TAVDESK4, {"-E", QFile::encodeName(folder)})})) return;
+    if (shape != ThisBuilds) {
+        tav::database::DatabaseConnection(database + QStringLiteral("tv.db"))
+            .exec(QStringLiteral("DROP INDEX \"IX_FormulaFields_Report_Id\""));
+    }
+    if (shape == Upgraded) {
+        const QString one = dir.filePath(QStringLiteral("one/"));
+        if (!copySample("fields.rpt", one, 1) ||
+            !ranWell(state, {runs.run(TAVDESK4, {"-E", QFile::encodeName(one)})})) {
+            state.SkipWithError("the file cannot be upgraded");
+            return;
+        }
+    }
     const QByteArray earlier = qgetenv("TAVBENCH_EARLIER_VIEWER_MENU_RUN");
     const QByteArray databaseArgument = QFile::encodeName(database);
     std::vector<double> inTurns, firsts, earliers;
-    std::vector<std::vector<double>> alones(kMenuItems.size());
+    std::vector<std::vector<double>> alones(kMenuItems.size()), earlierAlones(kMenuItems.size());
     for (auto _ : state) {
         const ProgramRuns::Cost inTurn = runs.run(VIEWER_MENU_RUN, {databaseArgument});
         double first = 0;
@@ -54,6 +75,11 @@ static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
             if (!ranWell(state, {alone})) return;
             first += alone.cpu;
             alones[i].push_back(alone.cpu);
+            if (earlier.isEmpty()) continue;
+            const ProgramRuns::Cost earlierAlone =
+                runs.run(earlier, {databaseArgument, kMenuItems[i]});
+            if (!ranWell(state, {earlierAlone})) return;
+            earlierAlones[i].push_back(earlierAlone.cpu);
         }
         const ProgramRuns::Cost byEarlier =
             earlier.isEmpty() ? ProgramRuns::Cost{0, 0, 0} : runs.run(earlier, {databaseArgument});
@@ -71,12 +97,13 @@ static void BM_ViewerMenuInTurnAgainstFirstOpens(benchmark::State& state) {
     for (qsizetype i = 0; i < kMenuItems.size(); ++i) {
         state.counters[kMenuItems[i].toStdString() + " us/report"] =
             1000 * median(alones[i]) / static_cast<double>(reports);
+        if (earlier.isEmpty()) continue;
+        state.counters["earlier " + kMenuItems[i].toStdString() + " us/report"] =
+            1000 * median(earlierAlones[i]) / static_cast<double>(reports);
     }
 }
 BENCHMARK(BM_ViewerMenuInTurnAgainstFirstOpens)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->ArgName("reports")
+    ->ArgsProduct({{500, 2000, 8000}, {ThisBuilds, Earlier, Upgraded}})
+    ->ArgNames({"reports", "file"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -63,7 +63,7 @@ void tvReadObjectSummaries(const rt::Object& cr, const tvIReportObject& owner,
                            tvSummaryFieldDefinitions& summaries) {
     tvForEachPresentItem(cr, "SummaryFields", [&](const rt::Object& crSummary, int position) {
         auto summary = std::make_unique<tvSummaryFieldDefinition>();
-        summary->init(crSummary, owner.requiredReport(), owner.objectName, position);
+        summary->init(crSummary, owner.requiredReport(), owner.objectName, position, &owner);
         summaries.Add(std::move(summary));
     });
 }

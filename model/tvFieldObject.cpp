@@ -53,7 +53,16 @@ void tvFieldObject::init(const rt::Object& cr, tvSection& objectParent) {
     parent = &objectParent;
     // Read once: the definition now, the runtime's name of the field after the formattings.
     const auto crField = cr.object("field");
-    field = tvResolveShownField(crField.get(), *report());
+    // A field that cannot be resolved names the object, by the name its runtime object gives it.
+    field = tvResolveShownField(crField.get(), *report(), [&] {
+        QString name;
+        try {
+            name = cr.text("name");
+        } catch (const rt::Error&) {
+            // Named by its place instead.
+        }
+        return describedAs(name);
+    });
     tvReadPosition(position, cr);
 
     tvReadCommonFormatting(commonFormatting, cr);

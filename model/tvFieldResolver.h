@@ -1,13 +1,21 @@
 #pragma once
 
+#include <functional>
+
 #include "RtObject.h"
 #include "tvIFieldDefinition.h"
 
 class tvReport;
 
+// How a message names what uses a field, where one can fail: "the object \"Field1\"".
+using tvFieldUser = std::function<QString()>;
+
 // The report's own definition for a runtime field of any kind, shared and never copied; nullptr
-// for a kind outside 1 to 8. A special field gets a new definition on every call.
-tvIFieldDefinition* ResolveFieldDefinition(const rt::Object& crField, tvReport& report);
+// for a kind outside 1 to 8. A special field gets a new definition on every call. A summary the
+// report does not list, without a summarized field, fails naming the summary, `user` (where
+// given) and the subreport.
+tvIFieldDefinition* ResolveFieldDefinition(const rt::Object& crField, tvReport& report,
+                                           const tvFieldUser& user = {});
 
 // A resolved definition viewed as the class its user needs: nothing stays nothing, and a
 // definition of another class fails with a type mismatch.

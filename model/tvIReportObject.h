@@ -60,6 +60,13 @@ public:
     // The same where the object cannot go on without its report: fails with "Object required".
     tvReport& requiredReport() const;
 
+    // How a message names the object: by `name`, "the object \"Graph1\"", or where that is
+    // empty by its place, "the object 3 of section 1 of area 2", numbered as the documentation
+    // numbers it (the objects of a report's body counted from 0, area by area and section by
+    // section); in a subreport, followed by the subreport's name (see tvInSubreport). Serves
+    // while the object loads too, before its section lists it.
+    QString describedAs(const QString& name) const;
+
     tvSection* parent = nullptr;
     qint16 kind = 0;  // fixed by the class, never copied from the runtime
     tvPosition position;
@@ -68,3 +75,7 @@ public:
 protected:
     explicit tvIReportObject(qint16 objectKind) : kind(objectKind) {}
 };
+
+// What a message adds to name a part of a subreport: " of the subreport \"Sub\""; "" for a main
+// report.
+QString tvInSubreport(const tvReport& report);

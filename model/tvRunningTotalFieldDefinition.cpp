@@ -1,6 +1,7 @@
 #include "tvRunningTotalFieldDefinition.h"
 
 #include "tvFieldResolver.h"
+#include "tvIReportObject.h"
 #include "tvRuntime.h"
 #include "tvTypes.h"
 
@@ -22,7 +23,12 @@ void tvRunningTotalFieldDefinition::init(const rt::Object& cr, tvReport& objectP
     }
     summarizedField = ResolveFieldDefinition(
         *tvSummarizedField(cr,
-                           [&] { return QStringLiteral("the running total \"%1\"").arg(name); }),
+                           [&] {
+                               return (name.isEmpty()
+                                           ? QStringLiteral("the running total without a name")
+                                           : QStringLiteral("the running total \"%1\"").arg(name)) +
+                                      tvInSubreport(objectParent);
+                           }),
         objectParent);
     summaryOperationParameter = tvLong(cr.integer("summaryOperationParameter"));
     summaryType = tvInteger(cr.integer("summaryType"));

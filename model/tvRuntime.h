@@ -33,7 +33,7 @@ inline std::unique_ptr<rt::Object> tvRequiredObject(const rt::Object& owner, con
 
 // The field that the summary or running total `cr` summarizes, where the model cannot go on
 // without one: one that has none fails, named by `described()` ("the summary 2 of the object
-// \"Graph1\"").
+// \"Graph1\" of the subreport \"Sub\"").
 template <class Describe>
 std::unique_ptr<rt::Object> tvSummarizedField(const rt::Object& cr, Describe described) {
     auto field = cr.object("summarizedField");
@@ -43,6 +43,13 @@ std::unique_ptr<rt::Object> tvSummarizedField(const rt::Object& cr, Describe des
             QStringLiteral("Object required: %1 has no summarized field").arg(described()));
     }
     return field;
+}
+
+// How a message names a summary by its name: "the summary \"Sum of Amount\"", or "the summary
+// without a name".
+inline QString tvSummaryNamed(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("the summary without a name")
+                          : QStringLiteral("the summary \"%1\"").arg(name);
 }
 
 // Calls `visit` with each item of the runtime collection `member`, in runtime order. An item

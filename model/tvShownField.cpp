@@ -3,9 +3,10 @@
 #include "tvFieldResolver.h"
 #include "tvRuntime.h"
 
-tvIFieldDefinition* tvResolveShownField(const rt::Object* crField, tvReport& report) {
+tvIFieldDefinition* tvResolveShownField(const rt::Object* crField, tvReport& report,
+                                        const tvFieldUser& user) {
     // An object that names no field shows none, as one whose field has no definition.
-    return crField ? ResolveFieldDefinition(*crField, report) : nullptr;
+    return crField ? ResolveFieldDefinition(*crField, report, user) : nullptr;
 }
 
 QString tvShownFieldName(const rt::Object* crField) {

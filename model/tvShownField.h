@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "RtObject.h"
+#include "tvFieldResolver.h"
 
 class tvIFieldDefinition;
 class tvReport;
@@ -18,6 +19,7 @@ tvIFieldDefinition* tvResolveShownField(const rt::Object& crObject, tvReport& re
 QString tvShownFieldName(const rt::Object& crObject);
 
 // The same two for the field already read from the object (nullptr: none), where an object
-// needs both.
-tvIFieldDefinition* tvResolveShownField(const rt::Object* crField, tvReport& report);
+// needs both; a failure to resolve it names the object as `user` does.
+tvIFieldDefinition* tvResolveShownField(const rt::Object* crField, tvReport& report,
+                                        const tvFieldUser& user = {});
 QString tvShownFieldName(const rt::Object* crField);

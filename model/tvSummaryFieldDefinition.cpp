@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tvFieldResolver.h"
+#include "tvIReportObject.h"
 #include "tvRuntime.h"
 #include "tvTypes.h"
 
@@ -40,7 +41,8 @@ QString tvSummaryFieldDefinition::getSummaryType(qint16 code) {
 }
 
 void tvSummaryFieldDefinition::init(const rt::Object& cr, tvReport& objectParent,
-                                    const QString& objectName, int position) {
+                                    const QString& objectName, int position,
+                                    const tvIReportObject* owner) {
     const QString parentObjectName =
         objectName.isEmpty() ? QString() : objectName + u'-' + QString::number(position);
     parent = &objectParent;
@@ -51,15 +53,14 @@ void tvSummaryFieldDefinition::init(const rt::Object& cr, tvReport& objectParent
         secondarySummarizedField = ResolveFieldDefinition(*secondary, objectParent);
     }
     summarizedField = ResolveFieldDefinition(
-        *tvSummarizedField(
-            cr,
-            [&] {
-                return objectName.isEmpty()
-                           ? QStringLiteral("the summary \"%1\"").arg(cr.text("name"))
-                           : QStringLiteral("the summary %1 of the object \"%2\"")
-                                 .arg(position)
-                                 .arg(objectName);
-            }),
+        *tvSummarizedField(cr,
+                           [&] {
+                               if (owner) {
+                                   return QStringLiteral("the summary %1 of ").arg(position) +
+                                          owner->describedAs(objectName);
+                               }
+                               return tvSummaryNamed(cr.text("name")) + tvInSubreport(objectParent);
+                           }),
         objectParent);
     summaryOperationParameter = tvLong(cr.integer("summaryOperationParameter"));
     summaryType = tvInteger(cr.integer("summaryType"));

@@ -1158,18 +1158,27 @@ constexpr ViewDef kViews[] = {
      "AND Font.Report_Id = FontFormatting.Report_Id "
      "INNER JOIN ObjectPosition ON ReportObjects.Report_Id = ObjectPosition.Report_Id "
      "AND ReportObjects.ReportObject_Id = ObjectPosition.ReportObject_Id"},
+    // The metrics count each report's rows of six tables in one pass over them, grouped by report
+    // and joined once: a count made report by report would look each one up, which takes an index
+    // that a file an earlier build wrote may lack, and the viewer only reads a file.
     {"viewReportMetrics",
      "CREATE VIEW viewReportMetrics AS "
      "SELECT r.Report_Id, r.ReportFileName, r.Title, r.RevisionNumber, r.Author, rs.Created, "
      "rs.totalEditTime AS TotalEditTime, rs.lastSavedBy AS LastSavedBy, rs.lastSaved AS LastSaved, "
-     "(SELECT count(*) FROM ReportObjects ro WHERE r.Report_Id = ro.Report_Id) AS ObjectCount, "
-     "(SELECT count(*) FROM SubreportObjects sro WHERE r.Report_Id = sro.Report_Id) "
-     "AS SubReportCount, "
-     "(SELECT count(*) FROM Tables t WHERE r.Report_Id = t.Report_Id) AS TableCount, "
-     "(SELECT count(*) FROM GroupNameFields gnf WHERE r.Report_Id = gnf.Report_Id) AS GroupCount, "
-     "(SELECT count(*) FROM Sections s WHERE r.Report_Id = s.Report_Id) AS SectionCount, "
-     "(SELECT count(*) FROM FormulaFields f WHERE r.Report_Id = f.Report_Id) AS FormulaCount "
-     "FROM Reports AS r, Report_Statistics AS rs WHERE r.Report_Id = rs.Report_Id"},
+     "c.ObjectCount, c.SubReportCount, c.TableCount, c.GroupCount, c.SectionCount, "
+     "c.FormulaCount "
+     "FROM Reports AS r INNER JOIN Report_Statistics AS rs ON r.Report_Id = rs.Report_Id "
+     "INNER JOIN (SELECT Report_Id, sum(Part = 1) AS ObjectCount, sum(Part = 2) AS SubReportCount, "
+     "sum(Part = 3) AS TableCount, sum(Part = 4) AS GroupCount, sum(Part = 5) AS SectionCount, "
+     "sum(Part = 6) AS FormulaCount "
+     "FROM (SELECT Report_Id, 0 AS Part FROM Reports "
+     "UNION ALL SELECT Report_Id, 1 FROM ReportObjects "
+     "UNION ALL SELECT Report_Id, 2 FROM SubreportObjects "
+     "UNION ALL SELECT Report_Id, 3 FROM Tables "
+     "UNION ALL SELECT Report_Id, 4 FROM GroupNameFields "
+     "UNION ALL SELECT Report_Id, 5 FROM Sections "
+     "UNION ALL SELECT Report_Id, 6 FROM FormulaFields) "
+     "GROUP BY Report_Id) AS c ON c.Report_Id = r.Report_Id"},
     {"viewReportColumnCrossRef",
      "CREATE VIEW viewReportColumnCrossRef AS "
      "SELECT r.ReportName, dbf.DatabaseFieldDisplayName, dbf.DatabaseFieldName, "
@@ -1351,8 +1360,8 @@ QList<IndexDef> schemaIndexes() {
                 columns);
         }
     }
-    // The saved queries count a report's formulas by its number, once for every report: without
-    // an index that starts with it, each count reads the whole table.
+    // A report's formulas found by its number, as a reader of the file may look them up. Files
+    // written before it lack it, and the viewer only reads a file: no saved query needs it.
     for (const auto& [table, column] : kReadIndexes) {
         add(table, QStringLiteral("IX_%1_%2").arg(QLatin1String(table), QLatin1String(column)),
             {QLatin1String(column)});

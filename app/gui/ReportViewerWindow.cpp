@@ -34,22 +34,12 @@ using namespace utilities;
 
 namespace {
 
-// The file names of the paths of this system that `row` holds: a '\' is a character of such a
-// name, so a value of the row equal to one is a name, however much it looks like a Windows path.
-QStringList namesOfPathsIn(const QStringList& row) {
-    QStringList names;
-    for (const QString& value : row)
-        if (value.startsWith(u'/') && !value.endsWith(u'/')) names << tvFileName(value);
-    return names;
-}
-
 // The file name of a full path as the program stores it (a report's path, written on this
-// system or on Windows); a file name of this system that the row holds (`names`), and any
-// other value, as it is.
-QString storedFileName(const QString& value, const QStringList& names) {
+// system or on Windows); any other value as it is.
+QString storedFileName(const QString& value) {
     static const QRegularExpression fullPath(
         QStringLiteral(R"(^(/|[A-Za-z]:[\\/]|\\\\).*[^/\\]$)"));
-    if (names.contains(value) || !fullPath.match(value).hasMatch()) return value;
+    if (!fullPath.match(value).hasMatch()) return value;
     // A path of this system keeps a '\' in its name; one written on Windows ends at either.
     if (value.startsWith(u'/')) return tvFileName(value);
     return value.mid(std::max(value.lastIndexOf(u'/'), value.lastIndexOf(u'\\')) + 1);
@@ -140,12 +130,12 @@ void RenderReport(const ViewerReport& report, QTextDocument& document) {
             shade(line, QColor(0xf0, 0xf3, 0xf7));
             ++line;
         }
-        const QStringList names = namesOfPathsIn(report.rows[row]);
         for (int cell = 0; cell < width; ++cell) {
             // A stored path shows its file name, the whole path in its tip: a column of full
-            // paths would wrap each row over several lines.
+            // paths would wrap each row over several lines. A name is a name, whatever it holds.
             const QString& value = report.rows[row][shown[cell]];
-            const QString name = storedFileName(value, names);
+            const QString name =
+                report.pathColumns.contains(shown[cell]) ? storedFileName(value) : value;
             QTextCharFormat format;
             if (name != value) format.setToolTip(value);
             put(line, cell, name, format, alignmentOf(shown[cell]));

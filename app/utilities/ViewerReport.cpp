@@ -32,6 +32,8 @@ constexpr qint16 kReportFooterAreaKind = 8;
 constexpr qint16 kSumSummary = 0;
 constexpr qint16 kLeftOuterJoin = 5;
 constexpr const char* kDescending = "1";
+// The columns of the database that hold paths: a report's file, a table's location.
+constexpr const char* kPathColumns[] = {"ReportFileName", "Location"};
 
 // Why a definition cannot be run: the viewer's own, caught where the run answers.
 class ViewerFailure {
@@ -254,6 +256,12 @@ ViewerReport runDefinition(const QString& reportPath, const QString& databasePat
                             : checkedColumn(*shown[i], db));
     }
     result.headers = shownColumns.names;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (const char* pathColumn : kPathColumns)
+            if (shown[i]->databaseFieldName.compare(QLatin1String(pathColumn),
+                                                    Qt::CaseInsensitive) == 0)
+                result.pathColumns << static_cast<int>(i);
+    }
     if (columns.isEmpty()) fail(QStringLiteral("The report shows no database field."));
     QStringList captions;
     for (tvTextObject* text : objectsIn<tvTextObject>(report, kPageHeaderAreaKind))

@@ -16,6 +16,10 @@ struct ViewerReport {
     int groupColumn = -1;
     // The totals line, one cell a column ("" where the column has no total); empty for none.
     QStringList totals;
+    // The columns that hold paths as the program stores them (a report's file, a table's
+    // location), which are shown by their file names; every other column, a report's name among
+    // them, is shown as it is.
+    QList<int> pathColumns = {};
 };
 
 // Opens the definition at `reportPath` through the report model and runs it against the database

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -398,6 +399,117 @@ TEST_F(ReportViewerTest, ColumnsAreNamedAndMetricsCountAsTheSurveyDoes) {
     EXPECT_FALSE(document.toPlainText().contains(QLatin1String(TAV_SAMPLES)));
 }
 
+// Each item of the menu shows a report named as a Windows path would be (a '\\' is a character of
+// a name on this system) by its whole name, in its rows and in the headings of its groups alike.
+TEST_F(ReportViewerTest, EveryItemShowsANameThatLooksLikeAPathWhole) {
+    const QStringList names{QStringLiteral("C:\\y.rpt"), QStringLiteral("D:\\y.rpt"),
+                            QStringLiteral("\\\\srv\\z.rpt")};
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("odd")));
+    for (const QString& name : names) {
+        const QString path = dir.filePath(QStringLiteral("odd/") + name);
+        ASSERT_TRUE(QFile::copy(sampleReport(QStringLiteral("fields.rpt")), path));
+        tvReport report;
+        report.init(path, 0, 0);
+        ASSERT_TRUE(DatabaseWriter(QString(), log_, reporter_)
+                        .writeReport(report, name, database(), report.reportFileName));
+    }
+    programSettings().setStore(std::make_unique<SettingsStore>(
+        dir.filePath(QStringLiteral("settings.ini")), QStringLiteral(TAV_RESOURCES)));
+    QStringList messages;
+    guiSeams().message = [&](QWidget*, const QString& text, const QString&, QMessageBox::Icon) {
+        messages << text;
+    };
+    UtilitiesWindow window;
+    for (const char* item : {"miRptList", "miRptRTCRR", "miRptRTCRT", "miRptRCCRR", "miRptRCCRC",
+                             "miRptMetrics", "miRptOwnerR", "miRptOwnerO"}) {
+        SCOPED_TRACE(item);
+        control<QAction>(window, item)->trigger();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        const auto* viewer = openWindow<ReportViewerWindow>("TVReportViewer");
+        ASSERT_NE(viewer, nullptr);
+        const QStringList lines =
+            control<QTextBrowser>(*viewer, "viewer")->toPlainText().split(QLatin1Char('\n'));
+        for (const QString& name : names) {
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+                return line == name || line.endsWith(QStringLiteral(": ") + name);
+            })) << name.toStdString();
+        }
+        EXPECT_FALSE(lines.contains(QStringLiteral("y.rpt")));
+        EXPECT_FALSE(lines.contains(QStringLiteral("z.rpt")));
+        EXPECT_FALSE(lines.contains(QStringLiteral("srv\\z.rpt")));
+    }
+}
+
+// Report Metrics counts each report's objects, subreports, tables, sections and formulas as one
+// count a report would, over a file of this build and over one an earlier build wrote (without
+// the index on the formulas' report numbers, its own saved query phrased as that build phrased
+// it), which the viewer reads and leaves as it was.
+TEST_F(ReportViewerTest, MetricsCountAsOneCountAReportOverFilesOfEveryBuild) {
+    for (const char* name : {"charts.rpt", "grouped.rpt", "layout.rpt", "list.rpt"}) {
+        tvReport report;
+        report.init(sampleReport(QLatin1String(name)), 0, 0);
+        ASSERT_TRUE(
+            DatabaseWriter(QString(), log_, reporter_)
+                .writeReport(report, QLatin1String(name), database(), report.reportFileName));
+    }
+    QList<QStringList> expected;
+    {
+        DatabaseConnection db(database());
+        QSqlQuery query = db.exec(QStringLiteral(
+            "SELECT r.ReportFileName, r.RevisionNumber, "
+            "(SELECT count(*) FROM Tables t WHERE t.Report_Id = r.Report_Id), "
+            "(SELECT count(*) FROM ReportObjects o WHERE o.Report_Id = r.Report_Id), "
+            "(SELECT count(*) FROM SubreportObjects s WHERE s.Report_Id = r.Report_Id), "
+            "(SELECT count(*) FROM Sections s WHERE s.Report_Id = r.Report_Id), "
+            "(SELECT count(*) FROM FormulaFields f WHERE f.Report_Id = r.Report_Id), "
+            "r.NumberOfGroups FROM Reports r JOIN Report_Statistics USING (Report_Id) "
+            "ORDER BY r.ReportFileName COLLATE NOCASE"));
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < 8; ++i) row << query.value(i).toString();
+            expected << row;
+        }
+    }
+    ASSERT_GE(expected.size(), 6);
+    // Something of each is counted, and not the same number for every report.
+    for (int column = 2; column < 7; ++column) {
+        QSet<QString> counts;
+        for (const QStringList& row : expected) counts << row[column];
+        EXPECT_TRUE(counts.size() > 1 || (column == 4 && counts != QSet<QString>{"0"})) << column;
+    }
+    const QString earlierView = QStringLiteral(
+        "CREATE VIEW viewReportMetrics AS SELECT r.Report_Id, r.ReportFileName, r.Title, "
+        "r.RevisionNumber, r.Author, rs.Created, rs.totalEditTime AS TotalEditTime, "
+        "rs.lastSavedBy AS LastSavedBy, rs.lastSaved AS LastSaved, "
+        "(SELECT count(*) FROM ReportObjects ro WHERE r.Report_Id = ro.Report_Id) AS ObjectCount, "
+        "(SELECT count(*) FROM SubreportObjects sro WHERE r.Report_Id = sro.Report_Id) "
+        "AS SubReportCount, "
+        "(SELECT count(*) FROM Tables t WHERE r.Report_Id = t.Report_Id) AS TableCount, "
+        "(SELECT count(*) FROM GroupNameFields gnf WHERE r.Report_Id = gnf.Report_Id) "
+        "AS GroupCount, "
+        "(SELECT count(*) FROM Sections s WHERE r.Report_Id = s.Report_Id) AS SectionCount, "
+        "(SELECT count(*) FROM FormulaFields f WHERE r.Report_Id = f.Report_Id) AS FormulaCount "
+        "FROM Reports AS r, Report_Statistics AS rs WHERE r.Report_Id = rs.Report_Id");
+    const auto schema = [this] {
+        return column(QStringLiteral("SELECT name || ':' || sql FROM sqlite_master ORDER BY name"));
+    };
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "a file of an earlier build" : "a file of this build");
+        if (earlier) {
+            DatabaseConnection db(database());
+            db.exec(QStringLiteral("DROP INDEX \"IX_FormulaFields_Report_Id\""));
+            db.exec(QStringLiteral("DROP VIEW viewReportMetrics"));
+            db.exec(earlierView);
+        }
+        const QStringList before = schema();
+        EXPECT_EQ(before.filter(QStringLiteral("IX_FormulaFields_Report_Id")).size(),
+                  earlier ? 0 : 1);
+        const ViewerReport metrics = ranDefinition(definition("TVReportMetrics.rpt"), database());
+        EXPECT_EQ(metrics.rows, expected);
+        EXPECT_EQ(schema(), before);
+    }
+}
+
 // The characters that the viewer's document lays out while `open` runs: each text put in, and its
 // whole text again each time its width changes (a change of the window's size or of the room its
 // scroll bar takes).
@@ -433,7 +545,8 @@ TEST_F(ReportViewerTest, AReportOpenedOverAnotherCostsWhatAFirstOpenDoes) {
         {QStringLiteral("Report"), QStringLiteral("Table"), QStringLiteral("Location")},
         {},
         0,
-        {}};
+        {},
+        {2}};
     for (int row = 0; row < 1000; ++row)
         large.rows << QStringList{QStringLiteral("report-%1.rpt").arg(row / 5),
                                   QStringLiteral("Table %1").arg(row),
@@ -513,9 +626,9 @@ TEST(ReportRendering, GroupsHeadTheirRowsAndTotalsComeLast) {
     }
 }
 
-// A stored path shows its file name. On this system a '\' is a character of a name: a report
-// named C:\y.rpt shows that whole name in every column of its row, while a path written on
-// Windows, and a database's location, end at either separator.
+// A column of stored paths shows their file names: a path written on Windows, and a database's
+// location, end at either separator, while on this system a '\' is a character of a name. Every
+// other column shows its values whole, a name or a title that looks like a path included.
 TEST(ReportRendering, StoredPathsShowTheirFileNames) {
     struct Case {
         const char* name;
@@ -524,19 +637,25 @@ TEST(ReportRendering, StoredPathsShowTheirFileNames) {
     };
     const Case cases[] = {
         {"a name of this system that looks like a Windows path",
-         {"C:\\y.rpt", "/home/ann/C:\\y.rpt", "C:\\Data\\db.mdb"},
-         "C:\\y.rpt\nC:\\y.rpt\ndb.mdb"},
+         {"C:\\y.rpt", "/home/ann/C:\\y.rpt", "C:\\Data\\db.mdb", "D:\\Sales"},
+         "C:\\y.rpt\nC:\\y.rpt\ndb.mdb\nD:\\Sales"},
         {"a row written on Windows",
-         {"y.rpt", "C:\\Reports\\y.rpt", "\\\\server\\share\\db.mdb"},
-         "y.rpt\ny.rpt\ndb.mdb"},
-        {"a path of this system", {"y.rpt", "/home/ann/y.rpt", "Sales"}, "y.rpt\ny.rpt\nSales"},
+         {"y.rpt", "C:\\Reports\\y.rpt", "\\\\server\\share\\db.mdb", "Sales"},
+         "y.rpt\ny.rpt\ndb.mdb\nSales"},
+        {"a path of this system",
+         {"y.rpt", "/home/ann/y.rpt", "Sales", "/home/ann/z"},
+         "y.rpt\ny.rpt\nSales\n/home/ann/z"},
+        {"names of a row without paths",
+         {"\\\\srv\\z.rpt", "", "Sales.dbo.Orders", "C:\\Reports\\Sales"},
+         "\\\\srv\\z.rpt\n\nSales.dbo.Orders\nC:\\Reports\\Sales"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTextDocument document;
-        RenderReport({"T", {"Report", "File", "Location"}, {c.row}, -1, {}}, document);
+        RenderReport({"T", {"Report", "File", "Location", "Title"}, {c.row}, -1, {}, {1, 2}},
+                     document);
         EXPECT_EQ(document.toPlainText().trimmed().toStdString(),
-                  ("T\n\nReport\nFile\nLocation\n" + c.text).toStdString());
+                  ("T\n\nReport\nFile\nLocation\nTitle\n" + c.text).toStdString());
     }
 }
 

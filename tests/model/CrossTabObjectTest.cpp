@@ -160,6 +160,22 @@ TEST(CrossTabObject, ASummaryWithoutASummarizedFieldIsNamedAsTheLoadFails) {
     const QByteArray noField = "<SummaryField kind='3' name='Lonely' summaryType='6'/>";
     const QByteArray summaries =
         "<SummaryFields>" + summaryItem(0, "2:Amount") + noField + "</SummaryFields>";
+    const QByteArray text = "<TextObject kind='2' name='Text'/>";
+    // A summary that the report does not list, written where the object shows it.
+    const QByteArray inlineSummary = "<field kind='3' name='Count of Region' summaryType='6'/>";
+    // The definitions of the fixture's report, for a subreport's own.
+    const QByteArray whole = ordersWithObjects("");
+    const QByteArray orders = whole.mid(8, whole.indexOf("<Areas>") - 8);
+    // The objects in a subreport "Sub" over the same table, the subreport in a main report's
+    // second section.
+    const auto inSubreport = [&](const QByteArray& objects) {
+        return ordersWithObjects(
+            text + "<SubreportObject kind='5' name='Subreport1' subreportName='Sub'><Report>" +
+            orders + "<Areas><Area kind='2' name='PH'><Sections><Section><ReportObjects>" +
+            objects +
+            "</ReportObjects></Section></Sections></Area></Areas></Report>"
+            "</SubreportObject>");
+    };
     struct Case {
         const char* name;
         QByteArray xml;
@@ -183,6 +199,52 @@ TEST(CrossTabObject, ASummaryWithoutASummarizedFieldIsNamedAsTheLoadFails) {
              "</FormulaFields><RunningTotalFields><RunningTotalField kind='7' name='Total' "
              "summaryType='0'/></RunningTotalFields>"),
          R"(Object required: the running total "Total" has no summarized field)"},
+        {"a listed one without a name",
+         ordersWithObjects("").replace("</FormulaFields>",
+                                       "</FormulaFields><SummaryFields><SummaryField kind='3' "
+                                       "summaryType='6'/></SummaryFields>"),
+         R"(Object required: the summary without a name has no summarized field)"},
+        // Named by its place, as the documentation numbers it: the objects of the report's body
+        // counted from 0, the areas' and sections' before it included.
+        {"a chart without a name",
+         reportWithAreas("<Area kind='1' name='RH'><Sections><Section><ReportObjects>" + text +
+                             text +
+                             "</ReportObjects></Section></Sections></Area>"
+                             "<Area kind='2' name='PH'><Sections><Section><ReportObjects>" +
+                             text + "</ReportObjects></Section><Section><ReportObjects>" + text +
+                             "<ChartObject kind='7'>" + summaries +
+                             "</ChartObject></ReportObjects></Section></Sections></Area>",
+                         orders),
+         R"(Object required: the summary 2 of the object 4 of section 2 of area 2 has no )"
+         R"(summarized field)"},
+        {"a chart of a subreport",
+         inSubreport("<ChartObject kind='7' name='Graph1'>" + summaries + "</ChartObject>"),
+         R"(Object required: the summary 2 of the object "Graph1" of the subreport "Sub" has )"
+         R"(no summarized field)"},
+        {"a cross-tab without a name in a subreport",
+         inSubreport(text + "<CrossTabObject kind='8'>" + summaries + "</CrossTabObject>"),
+         R"(Object required: the summary 2 of the object 1 of section 1 of area 1 of the )"
+         R"(subreport "Sub" has no summarized field)"},
+        {"a field object's summary",
+         ordersWithObjects("<FieldObject kind='1' name='Field1'>" + inlineSummary +
+                           "</FieldObject>"),
+         R"(Object required: the summary "Count of Region" of the object "Field1" has no )"
+         R"(summarized field)"},
+        {"a summary of a field object's summary",
+         ordersWithObjects("<FieldObject kind='1' name='Field1'><field kind='3' name='Outer' "
+                           "summaryType='0'><summarizedField kind='3' summaryType='6'/></field>"
+                           "</FieldObject>"),
+         R"(Object required: the summary without a name of the object "Field1" has no )"
+         R"(summarized field)"},
+        {"a field object without a name in a subreport",
+         inSubreport(text + "<FieldObject kind='1'>" + inlineSummary + "</FieldObject>"),
+         R"(Object required: the summary "Count of Region" of the object 1 of section 1 of )"
+         R"(area 1 of the subreport "Sub" has no summarized field)"},
+        {"a sort field's summary",
+         ordersWithObjects("").replace(
+             "</FormulaFields>", "</FormulaFields><RecordSortFields><SortField sortDirection='0'>" +
+                                     inlineSummary + "</SortField></RecordSortFields>"),
+         R"(Object required: the summary "Count of Region" has no summarized field)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
