@@ -47,16 +47,19 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "bootstrap: installing ${missing[*]}"
+# Root installs them, or a user whom sudo lets (it may ask for the user's password first);
+# anyone else is told once what is missing and what installs it.
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
-    echo "bootstrap: installing packages needs root: run this as root or as a user with sudo," \
-      "or have an administrator run: apt-get install ${missing[*]}" >&2
+  if ! command -v sudo >/dev/null || ! sudo -v; then
+    echo "bootstrap: missing ${missing[*]}; installing them needs root: run this as root or" \
+      "as a user with sudo, or have an administrator run:" \
+      "apt-get install --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
   sudo="sudo"
 fi
+echo "bootstrap: installing ${missing[*]}"
 # Another package manager at work (an automatic update, say) holds a package lock: wait for it
 # rather than fail. Installing waits by itself; the lists' lock is waited for here.
 lock_wait=(-o DPkg::Lock::Timeout=900)

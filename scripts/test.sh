@@ -37,5 +37,11 @@ if ! runuser -u "$user" -- test -r "$PWD/CMakeLists.txt" -a -x "$folder"; then
 fi
 chown -R "$user" "$folder"
 echo "test.sh: the tests run as $user"
-finish runuser -u "$user" -- env HOME="$(getent passwd "$user" | cut -d: -f6)" \
+# Root's own temporary folder (TMPDIR) may be closed to the user (mode 0700, as libpam-tmpdir
+# makes it): the user's tests then take the system's.
+tmp=()
+if [ -n "${TMPDIR:-}" ] && ! runuser -u "$user" -- test -d "$TMPDIR" -a -w "$TMPDIR" -a -x "$TMPDIR"; then
+  tmp=(-u TMPDIR)
+fi
+finish runuser -u "$user" -- env "${tmp[@]}" HOME="$(getent passwd "$user" | cut -d: -f6)" \
   ctest "${ctest_args[@]}"

@@ -2,8 +2,10 @@
 # The windows under a display server and a window manager, which draw a frame around each window:
 # runs the window tests named FramedWindows.* on a screen of 800x600, of 640x480 and of 1366x768,
 # and on two monitors of different sizes (1024x768 beside 800x600). Each screen gets a display
-# server (Xvfb) and a window manager (openbox) of its own, ended with it. Skipped (status 77)
-# where they are not installed or do not start.
+# server (Xvfb) and a window manager (openbox) of its own, ended with it. Fails (status 1) when a
+# test failed on any screen, whatever could not be set up after it; skipped (status 77), naming
+# the screens tried, where the tools are not installed or a screen cannot be set up and no test
+# failed before.
 # Usage: framed-windows.sh GUI_TESTS (TAV_FRAMED_FILTER, a gtest filter, runs fewer of them)
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 GUI_TESTS" >&2; exit 2; }
@@ -24,8 +26,25 @@ stop() {
 }
 trap 'stop; rm -rf "$work"' EXIT
 
-# Starts a display server of SIZE (WxH) and a window manager on it; DISPLAY names it after.
+tried=   # the screens tried, and those on which tests failed, joined by "; "
+failed=
+# Ends the run where the screen WHAT cannot be set up (WHY, shown with LOG): failed where a test
+# failed on an earlier screen, skipped otherwise.
+unready() {
+  echo "$2:"
+  cat "$3"
+  if [ -n "$failed" ]; then
+    echo "failed: tests failed on: $failed. Then $1 could not be set up"
+    exit 1
+  fi
+  echo "skipped: $1 could not be set up (screens tried: $tried)"
+  exit 77
+}
+
+# Starts a display server of SIZE (WxH) and a window manager on it, for the screen WHAT; DISPLAY
+# names it after.
 start() {
+  tried=${tried:+$tried; }$2
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   server=$!
@@ -34,9 +53,7 @@ start() {
     kill -0 "$server" 2>/dev/null || break
     sleep 0.05
   done
-  if ! [ -s "$work/display" ]; then
-    echo "skipped: the display server does not start:"; cat "$work/xvfb.log"; exit 77
-  fi
+  [ -s "$work/display" ] || unready "$2" "the display server does not start" "$work/xvfb.log"
   export DISPLAY=":$(head -n1 "$work/display")"
   openbox >"$work/openbox.log" 2>&1 &
   manager=$!
@@ -46,26 +63,30 @@ start() {
     kill -0 "$manager" 2>/dev/null || break
     sleep 0.05
   done
-  echo "skipped: the window manager does not start:"; cat "$work/openbox.log"; exit 77
+  unready "$2" "the window manager does not start" "$work/openbox.log"
 }
 
-status=0
 run() {
   echo "== $1"
   TAV_FRAMED_DISPLAY=1 QT_QPA_PLATFORM=xcb "$tests" --gtest_filter="${TAV_FRAMED_FILTER:-FramedWindows.*}" \
-    --gtest_brief=1 || status=1
+    --gtest_brief=1 || failed=${failed:+$failed; }$1
 }
 
 for size in 800x600 640x480 1366x768; do
-  start "$size"
+  start "$size" "one screen of $size"
   run "one screen of $size"
   stop
 done
 
 # Two monitors side by side on one screen: 1024x768 on the left, 800x600 on the right.
-start 1824x768
-xrandr --setmonitor left 1024/271x768/203+0+0 none >/dev/null
-xrandr --setmonitor right 800/211x600/159+1024+0 none >/dev/null
-run "two monitors, 1024x768 and 800x600"
+screen="two monitors, 1024x768 and 800x600"
+start 1824x768 "$screen"
+{ xrandr --setmonitor left 1024/271x768/203+0+0 none &&
+  xrandr --setmonitor right 800/211x600/159+1024+0 none; } >"$work/xrandr.log" 2>&1 ||
+  unready "$screen" "the monitors cannot be set" "$work/xrandr.log"
+run "$screen"
 stop
-exit "$status"
+if [ -n "$failed" ]; then
+  echo "failed: tests failed on: $failed"
+  exit 1
+fi

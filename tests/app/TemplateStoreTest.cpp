@@ -356,7 +356,10 @@ TEST_F(TemplateStoreTest, AnUnusableFileFailsWithoutChangingIt) {
 // costs more than a plain file of its size, on every document as in the lists; one that meets
 // the bounds exactly is read.
 TEST_F(TemplateStoreTest, AFileShapedToBeSlowIsRefusedWithTheBoundOrRead) {
-    const Watchdog watchdog("reading the shaped profile files", std::chrono::seconds(120));
+    // A few seconds on an idle machine; a loaded one, or a build with sanitizers, takes many
+    // times that, and a parser that costs the square of a shape's size takes hours.
+    const Watchdog watchdog("reading the shaped profile files", std::chrono::seconds(400),
+                            {QFile::encodeName(dir_.path()).toStdString()});
     const QByteArray head =
         "<tavrin_template name=\"Shaped\"><path>Shaped.dotx</path><normalStyle>Normal"
         "</normalStyle><tocStyle>TOC 1</tocStyle><heading1Style>Heading 1</heading1Style>"

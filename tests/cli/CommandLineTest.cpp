@@ -20,6 +20,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "ProgramRun.h"
@@ -884,18 +886,25 @@ TEST(CommandLine, ATemplateThatUnpacksPastTheLimitIsRefusedInLittleMemory) {
         settings.setValue(QStringLiteral("UseTemplate"), QStringLiteral("1"));
         settings.setValue(QStringLiteral("OutputTemplate"), QStringLiteral("Bomb"));
     }
-    const Outcome outcome = workspace.run({"-E", "%T/reports/Sales.rpt"}, program);
-    const QString errors = outcome.errorLines.join(u'\n');
-    EXPECT_TRUE(errors.contains(QStringLiteral("The selected document template: ") +
+    // The run goes from a process of the test's own (a death test's), whose one child is the
+    // program: the peak measured is the program's, whatever this process ran before.
+    EXPECT_EXIT(
+        {
+            const Outcome outcome = workspace.run({"-E", "%T/reports/Sales.rpt"}, program);
+            const QString errors = outcome.errorLines.join(u'\n');
+            rusage usage{};
+            const bool measured = ::getrusage(RUSAGE_CHILDREN, &usage) == 0;
+            const bool told =
+                errors.contains(QStringLiteral("The selected document template: ") +
                                 workspace.path("bin/Templates/Bomb.dotx") +
-                                QStringLiteral(" could not be opened.")))
-        << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QStringLiteral("part word/styles.xml unpacks to more than 64 MB)")))
-        << errors.toStdString();
+                                QStringLiteral(" could not be opened.")) &&
+                errors.contains(QStringLiteral("part word/styles.xml unpacks to more than 64 MB)"));
+            std::fprintf(stderr, "%s\n%ld kilobytes at the peak\n", qPrintable(errors),
+                         usage.ru_maxrss);
+            std::exit(told && measured && usage.ru_maxrss < 150 * 1024 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
     EXPECT_TRUE(QFileInfo::exists(workspace.path("out/Sales.docx")));
-    rusage usage{};
-    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "kilobytes at the peak";
 }
 
 // A layout picture drawn with text that the fonts at hand cannot shape (Thai, Devanagari) puts

@@ -20,6 +20,7 @@
 #include "FailingReads.h"
 #include "RecordingReporter.h"
 #include "RunLog.h"
+#include "ScopedCurrentFolder.h"
 #include "SharedBlocks.h"
 #include "TestSupport.h"
 #include "tvArea.h"
@@ -761,17 +762,17 @@ TEST_F(DatabaseWriterTest, EverySpellingOfAReportPathNamesOneReport) {
     const QString real = work.filePath(QStringLiteral("a.rpt"));
     ASSERT_TRUE(QFile::copy(sampleReport(QStringLiteral("fields.rpt")), real));
     ASSERT_TRUE(QFile::link(real, work.filePath(QStringLiteral("link.rpt"))));
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(work.path());
-    for (const QString& spelling :
-         {QStringLiteral("a.rpt"), QStringLiteral("./a.rpt"), real,
-          work.path() + QStringLiteral("/./x/../a.rpt"), QStringLiteral("link.rpt")}) {
-        SCOPED_TRACE(spelling.toStdString());
-        auto report = sample("fields.rpt");
-        report->reportFileName = spelling;
-        EXPECT_TRUE(write(*report));
+    {
+        const ScopedCurrentFolder inWork(work.path());
+        for (const QString& spelling :
+             {QStringLiteral("a.rpt"), QStringLiteral("./a.rpt"), real,
+              work.path() + QStringLiteral("/./x/../a.rpt"), QStringLiteral("link.rpt")}) {
+            SCOPED_TRACE(spelling.toStdString());
+            auto report = sample("fields.rpt");
+            report->reportFileName = spelling;
+            EXPECT_TRUE(write(*report));
+        }
     }
-    QDir::setCurrent(previous);
     EXPECT_EQ(column(QStringLiteral("SELECT ReportFileName FROM Reports")),
               QStringList{QFileInfo(real).canonicalFilePath()});
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -32,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "FolderTree.h"
 #include "GuiSeams.h"
 #include "GuiTestSupport.h"
 #include "SingleInstance.h"
@@ -108,8 +110,8 @@ private:
 };
 
 // A folder below `dir` with `mode`, made whatever the umask says.
-QByteArray folderWithMode(const QTemporaryDir& dir, const char* name, mode_t mode) {
-    const QByteArray path = QFile::encodeName(dir.filePath(QLatin1String(name)));
+QByteArray folderWithMode(const QByteArray& dir, const char* name, mode_t mode) {
+    const QByteArray path = dir + '/' + name;
     EXPECT_EQ(::mkdir(path.constData(), mode), 0) << name;
     EXPECT_EQ(::chmod(path.constData(), mode), 0) << name;
     return path;
@@ -134,6 +136,64 @@ bool nobodyExistsHere() {
     }
     return true;
 }
+
+// Makes the calling process the account nobody; false where it cannot be made so.
+bool becomeNobody() { return ::setgid(65534) == 0 && ::setuid(65534) == 0; }
+
+// Whether the account nobody may pass through `folder` (and every folder above it); nullopt
+// where this process cannot act as that account.
+std::optional<bool> nobodyCanReach(const QByteArray& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!becomeNobody()) ::_exit(2);
+        ::_exit(::access(folder.constData(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 2)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+
+// A folder of the test's own that the account nobody may pass through (mode 0711), removed with
+// everything in it when the object goes: in the temporary folder where nobody may reach it, and
+// otherwise in the system's (the user's own temporary folder may be private, mode 0700). Empty
+// where there is none; why() says why.
+class FolderForNobody {
+public:
+    FolderForNobody() {
+        const QByteArray own = QFile::encodeName(QDir::tempPath());
+        for (const QByteArray& parent : {own, QByteArray("/tmp"), QByteArray("/var/tmp")}) {
+            QByteArray pattern = parent + "/tavrin-test.XXXXXX";
+            if (!::mkdtemp(pattern.data())) continue;
+            const std::optional<bool> reached =
+                ::chmod(pattern.constData(), 0711) == 0 ? nobodyCanReach(pattern) : false;
+            if (reached.value_or(false)) {
+                path_ = pattern;
+                return;
+            }
+            ::rmdir(pattern.constData());
+            if (!reached) {
+                why_ = "this process cannot act as the account nobody";
+                return;
+            }
+        }
+        why_ = "the account nobody can reach no folder of the test's own (" + own +
+               ", /tmp and /var/tmp tried)";
+    }
+    ~FolderForNobody() {
+        if (!path_.isEmpty()) removeFolderTree(path_.constData());
+    }
+    FolderForNobody(const FolderForNobody&) = delete;
+    FolderForNobody& operator=(const FolderForNobody&) = delete;
+
+    const QByteArray& path() const { return path_; }
+    const QByteArray& why() const { return why_; }
+
+private:
+    QByteArray path_;
+    QByteArray why_;
+};
 
 QString abstractTestName() {
     return QStringLiteral("TavrinTest-%1").arg(QCoreApplication::applicationPid());
@@ -163,7 +223,7 @@ public:
         if (pid_ == 0) {
             // Only calls that are safe after a fork from here on.
             ::close(ready[0]);
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+            if (!becomeNobody()) ::_exit(1);
             for (const auto& [at, size] : addresses) {
                 const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
                 if (socket < 0 ||
@@ -197,14 +257,61 @@ private:
 
 // The tests that claim the program's own name do it in a network namespace of their own, where
 // the abstract names are theirs alone: neither the user's running program nor another test meets
-// them. Only root may make one.
-bool inNetworkOfItsOwn() {
-    static const bool own = ::geteuid() == 0 && ::unshare(CLONE_NEWNET) == 0;
-    return own;
-}
+// them. The test's thread enters one for the life of the object, with the processes and threads
+// it starts meanwhile, and comes back to its own afterwards: the tests that follow in the process
+// have the machine's network (127.0.0.1) again. Only root may make one.
+class OwnNetwork {
+public:
+    OwnNetwork() {
+        if (::geteuid() != 0) {
+            why_ = "only root can give the test a network namespace, and so names, of its own";
+            return;
+        }
+        previous_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        if (previous_ >= 0 && ::unshare(CLONE_NEWNET) == 0) return;
+        why_ = std::string("the test cannot have a network namespace of its own: ") +
+               std::strerror(errno);
+        if (previous_ >= 0) ::close(previous_);
+        previous_ = -1;
+    }
+    ~OwnNetwork() {
+        if (previous_ < 0) return;
+        if (::setns(previous_, CLONE_NEWNET) != 0)
+            ADD_FAILURE() << "the test's network namespace cannot be left: "
+                          << std::strerror(errno);
+        ::close(previous_);
+    }
+    OwnNetwork(const OwnNetwork&) = delete;
+    OwnNetwork& operator=(const OwnNetwork&) = delete;
 
-constexpr char kNoNetworkOfItsOwn[] =
-    "only root can give the test a network namespace, and so names, of its own";
+    // Empty when the thread is in a namespace of its own; otherwise why it is not.
+    const std::string& why() const { return why_; }
+
+private:
+    int previous_ = -1;
+    std::string why_;
+};
+
+// The process that listens under the abstract `name`; -1 where none does.
+pid_t listenerOf(const QString& name) {
+    const QByteArray bytes = name.toUtf8();
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::memcpy(at.sun_path + 1, bytes.constData(),
+                std::min(static_cast<size_t>(bytes.size()), sizeof at.sun_path - 1));
+    const auto size =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
+                               std::min(static_cast<size_t>(bytes.size()), sizeof at.sun_path - 1));
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    pid_t listener = -1;
+    ucred peer{};
+    socklen_t peerSize = sizeof peer;
+    if (probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr*>(&at), size) == 0 &&
+        ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) == 0)
+        listener = peer.pid;
+    if (probe >= 0) ::close(probe);
+    return listener;
+}
 
 // The environments a start of the program meets, each as it leaves XDG_RUNTIME_DIR.
 struct StartEnvironment {
@@ -234,11 +341,13 @@ std::vector<StartEnvironment> startEnvironments(const QTemporaryDir& dir) {
     EXPECT_TRUE(QDir().mkpath(QFile::decodeName(deep)));
     EXPECT_EQ(::chmod(deep.constData(), 0700), 0);
     return {
-        {"a desktop's, its runtime folder private", with(folderWithMode(dir, "own", 0700))},
+        {"a desktop's, its runtime folder private",
+         with(folderWithMode(QFile::encodeName(dir.path()), "own", 0700))},
         {"su - or sudo -u, without a runtime folder", login},
         {"a service's", service},
         {"a runtime folder of 110 bytes", with(deep)},
-        {"a runtime folder shared with others", with(folderWithMode(dir, "shared", 01777))},
+        {"a runtime folder shared with others",
+         with(folderWithMode(QFile::encodeName(dir.path()), "shared", 01777))},
         {"an empty runtime folder variable", with(QByteArray(""))},
     };
 }
@@ -269,7 +378,8 @@ void letGo(QProcess& start) {
 // The user's starts find each other whatever environment each has, in either order; the program
 // itself claims the same name.
 TEST(SingleInstance, StartsOfOneUserFindEachOtherWhateverTheirEnvironment) {
-    if (!inNetworkOfItsOwn()) GTEST_SKIP() << kNoNetworkOfItsOwn;
+    const OwnNetwork network;
+    if (!network.why().empty()) GTEST_SKIP() << network.why();
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<StartEnvironment> environments = startEnvironments(dir);
@@ -295,19 +405,16 @@ TEST(SingleInstance, StartsOfOneUserFindEachOtherWhateverTheirEnvironment) {
     windows.setProcessEnvironment(desktop);
     windows.start(program, {});
     ASSERT_TRUE(windows.waitForStarted());
-    // Until the program holds its claim, a start is an instance of its own, let go at once. A
-    // loaded machine may take its time to start the program.
-    QString outcome;
+    // The test waits for the program to listen under the name, which a loaded machine may take
+    // its time to do. It asks who listens rather than start a claim: a claim made before the
+    // program's own would be the instance, and the program the start refused.
     QElapsedTimer waited;
     waited.start();
-    while (outcome != QLatin1String("refused") && windows.state() == QProcess::Running &&
-           waited.elapsed() < 120000) {
-        const auto start = startClaim(environments[1].environment);
-        outcome = outcomeOf(*start);
-        letGo(*start);
-        if (outcome != QLatin1String("refused")) QThread::msleep(50);
-    }
-    ASSERT_EQ(outcome, QStringLiteral("refused")) << windows.readAllStandardError().toStdString();
+    while (listenerOf(tavrinInstanceName()) != windows.processId() &&
+           windows.state() == QProcess::Running && waited.elapsed() < 120000)
+        QThread::msleep(50);
+    ASSERT_EQ(listenerOf(tavrinInstanceName()), windows.processId())
+        << windows.readAllStandardError().toStdString();
     for (const StartEnvironment& second : environments) {
         SCOPED_TRACE(std::string("the program, then ") + second.what);
         const auto refused = startClaim(second.environment);
@@ -324,7 +431,8 @@ TEST(SingleInstance, StartsOfOneUserFindEachOtherWhateverTheirEnvironment) {
 
 // Of two, or ten, starts at the same moment exactly one runs, round after round.
 TEST(SingleInstance, OfStartsAtTheSameMomentExactlyOneRuns) {
-    if (!inNetworkOfItsOwn()) GTEST_SKIP() << kNoNetworkOfItsOwn;
+    const OwnNetwork network;
+    if (!network.why().empty()) GTEST_SKIP() << network.why();
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QProcessEnvironment desktop = startEnvironments(dir).front().environment;
@@ -401,14 +509,14 @@ TEST(SingleInstance, AnInstanceOfAnotherAccountIsPassedBy) {
 // a hostile user would: the user's windows start all the same, and a second start of theirs is
 // still refused. Making that account's process needs root.
 TEST(SingleInstance, ANameTakenByAnotherAccountKeepsNoOneFromStarting) {
-    if (!inNetworkOfItsOwn()) GTEST_SKIP() << kNoNetworkOfItsOwn;
+    const OwnNetwork network;
+    if (!network.why().empty()) GTEST_SKIP() << network.why();
     if (!nobodyExistsHere()) GTEST_SKIP() << "no other account exists in this user namespace";
-    const QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const FolderForNobody dir;
+    if (dir.path().isEmpty()) GTEST_SKIP() << dir.why().toStdString();
     // A shared temporary folder of the test's own, as /tmp is.
-    const QByteArray shared = folderWithMode(dir, "tmp", 01777);
-    const QByteArray runtime = folderWithMode(dir, "run", 0700);
+    const QByteArray shared = folderWithMode(dir.path(), "tmp", 01777);
+    const QByteArray runtime = folderWithMode(dir.path(), "run", 0700);
     const QByteArray account = "Tavrin4-" + QByteArray::number(::getuid());
     const ScopedVariable tmp("TMPDIR", shared);
     const Squatter squatter(shared + '/' + account, account);

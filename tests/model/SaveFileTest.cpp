@@ -421,6 +421,28 @@ struct TracedRun {
     QString errors;
 };
 
+// The mount namespace of a run's own: `unshare -m`, or for an ordinary user one of a user
+// namespace of its own too, as root there.
+QStringList ownMountNamespace() {
+    return ::geteuid() == 0 ? QStringList{QStringLiteral("-m")}
+                            : QStringList{QStringLiteral("-r"), QStringLiteral("-m")};
+}
+
+// Why `command` (a shell command, its arguments "$1" and so on) cannot run in a mount namespace
+// of its own here: a machine may give none (no user namespaces, a root folder that is not a
+// mount, as in a chroot). Empty where it runs.
+QString whyNoMountNamespace(const QString& command, const QStringList& arguments = {}) {
+    QProcess run;
+    run.start(QStringLiteral("unshare"), ownMountNamespace() +
+                                             QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                         command, QStringLiteral("sh")} +
+                                             arguments);
+    if (!run.waitForFinished(60000)) return QStringLiteral("unshare: ") + run.errorString();
+    if (run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) return {};
+    const QString said = QString::fromLocal8Bit(run.readAllStandardError()).trimmed();
+    return said.isEmpty() ? QStringLiteral("unshare failed") : said;
+}
+
 TracedRun traceSaveLoop(const QString& trace, const QStringList& arguments,
                         const QStringList& mount = {}) {
     const QStringList traced =
@@ -433,11 +455,13 @@ TracedRun traceSaveLoop(const QString& trace, const QStringList& arguments,
     if (mount.isEmpty()) {
         run.start(QStringLiteral("strace"), traced);
     } else {
-        run.start(QStringLiteral("unshare"),
-                  QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                              mount.first() + QStringLiteral(" && shift 2 && exec strace \"$@\""),
-                              QStringLiteral("sh")} +
-                      mount.mid(1) + traced);
+        run.start(
+            QStringLiteral("unshare"),
+            ownMountNamespace() +
+                QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                            mount.first() + QStringLiteral(" && shift 2 && exec strace \"$@\""),
+                            QStringLiteral("sh")} +
+                mount.mid(1) + traced);
     }
     TracedRun result;
     if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit ||
@@ -461,60 +485,86 @@ bool straceWorks() {
     return works;
 }
 
+// A run of saves into the folder `out` of `dir` and into `second` (the run log's folder),
+// traced: it reads folders whole `wholeReads` times, and a killed run's leftover in either goes
+// all the same. With `mount`, that command runs first, in a mount namespace of the run's own.
+// `dir` holds `out` (50 files and a folder `sub`), `other`, an empty folder `mounted`, and the
+// links `link` (to out) and `down` (to out/sub).
+void expectWholeReads(const QTemporaryDir& dir, const QString& second, int wholeReads,
+                      const QStringList& mount = {}) {
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    if (!QFileInfo::exists(out)) {
+        for (const QString& folder : {out + QStringLiteral("/sub"), other, dir.filePath("mounted")})
+            ASSERT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < 50; ++i) writeFile(out + QStringLiteral("/other-%1.txt").arg(i), "x");
+        ASSERT_TRUE(QFile::link(out, dir.filePath(QStringLiteral("link"))));
+        ASSERT_TRUE(
+            QFile::link(out + QStringLiteral("/sub"), dir.filePath(QStringLiteral("down"))));
+    }
+    const QStringList leftovers{out + QStringLiteral("/.list.tvd.tavtmp-Kill01"),
+                                out + QStringLiteral("/.tvLog.txt.tavtmp-Kill02"),
+                                other + QStringLiteral("/.tvLog.txt.tavtmp-Kill03")};
+    for (const QString& leftover : leftovers) writeFile(leftover, "left by a killed run");
+    const TracedRun run = traceSaveLoop(dir.filePath(QStringLiteral("trace")),
+                                        {out, QStringLiteral("20"), second}, mount);
+    EXPECT_EQ(run.wholeReads, wholeReads) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(leftovers[0]));
+    EXPECT_FALSE(QFileInfo::exists(leftovers[1]) && second != other);
+    EXPECT_FALSE(QFileInfo::exists(leftovers[2]) && second == other);
+    // Nothing was made outside the folders it names.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("trace")});
+    QFile::remove(dir.filePath(QStringLiteral("trace")));
+    for (const QString& leftover : leftovers) QFile::remove(leftover);
+}
+
 }  // namespace
 
-// One folder named two ways by the settings (a link to it, a bind mount, "..", a link then "..")
-// is read whole once in a run of saves into both names, as with one name; two folders that are
-// really two are read once each. A leftover in either is removed all the same.
+// One folder named two ways by the settings (a link to it, "..", a link then "..") is read whole
+// once in a run of saves into both names, as with one name; two folders that are really two are
+// read once each. A leftover in either is removed all the same.
 TEST(SaveFile, AFolderIsReadOnceARunHoweverItIsNamed) {
     if (!straceWorks()) GTEST_SKIP() << "strace cannot trace a process here";
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out"));
-    const QString other = dir.filePath(QStringLiteral("other"));
-    for (const QString& folder : {out + QStringLiteral("/sub"), other, dir.filePath("mounted")})
-        ASSERT_TRUE(QDir().mkpath(folder));
-    for (int i = 0; i < 50; ++i) writeFile(out + QStringLiteral("/other-%1.txt").arg(i), "x");
-    ASSERT_TRUE(QFile::link(out, dir.filePath(QStringLiteral("link"))));
-    ASSERT_TRUE(QFile::link(out + QStringLiteral("/sub"), dir.filePath(QStringLiteral("down"))));
     const struct {
         const char* what;
-        QString second;  // the run log's folder
+        QString second;
         int wholeReads;
-        QStringList mount;  // made first, in a mount namespace of the run's own
     } cases[] = {
-        {"one name", out, 1, {}},
-        {"a link to it", dir.filePath(QStringLiteral("link")), 1, {}},
-        {"its name with ..", out + QStringLiteral("/sub/.."), 1, {}},
-        {"a link to a folder in it, then ..", dir.filePath(QStringLiteral("down/..")), 1, {}},
-        {"a bind mount of it",
-         dir.filePath(QStringLiteral("mounted")),
-         1,
-         {QStringLiteral("mount --bind \"$1\" \"$2\""), out, dir.filePath("mounted")}},
-        {"two folders", other, 2, {}},
+        {"one name", out, 1},
+        {"a link to it", dir.filePath(QStringLiteral("link")), 1},
+        {"its name with ..", out + QStringLiteral("/sub/.."), 1},
+        {"a link to a folder in it, then ..", dir.filePath(QStringLiteral("down/..")), 1},
+        {"two folders", dir.filePath(QStringLiteral("other")), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.mount.isEmpty() && ::geteuid() != 0) {
-            std::printf("skipped %s: only root can mount a folder\n", c.what);
-            continue;
-        }
-        const QStringList leftovers{out + QStringLiteral("/.list.tvd.tavtmp-Kill01"),
-                                    out + QStringLiteral("/.tvLog.txt.tavtmp-Kill02"),
-                                    other + QStringLiteral("/.tvLog.txt.tavtmp-Kill03")};
-        for (const QString& leftover : leftovers) writeFile(leftover, "left by a killed run");
-        const TracedRun run = traceSaveLoop(dir.filePath(QStringLiteral("trace")),
-                                            {out, QStringLiteral("20"), c.second}, c.mount);
-        EXPECT_EQ(run.wholeReads, c.wholeReads) << run.errors.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(leftovers[0]));
-        EXPECT_FALSE(QFileInfo::exists(leftovers[1]) && c.second != other);
-        EXPECT_FALSE(QFileInfo::exists(leftovers[2]) && c.second == other);
-        // Nothing was made outside the folders it names.
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList{QStringLiteral("trace")});
-        QFile::remove(dir.filePath(QStringLiteral("trace")));
-        for (const QString& leftover : leftovers) QFile::remove(leftover);
+        expectWholeReads(dir, c.second, c.wholeReads);
     }
+}
+
+// So is a folder and a bind mount of it, made in a mount namespace of the run's own.
+TEST(SaveFile, AFolderAndABindMountOfItAreReadOnceARun) {
+    if (!straceWorks()) GTEST_SKIP() << "strace cannot trace a process here";
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString mount = QStringLiteral("mount --bind \"$1\" \"$2\"");
+    {
+        const QTemporaryDir probe;
+        ASSERT_TRUE(QDir(probe.path()).mkdir(QStringLiteral("a")));
+        ASSERT_TRUE(QDir(probe.path()).mkdir(QStringLiteral("b")));
+        const QString why = whyNoMountNamespace(
+            mount, {probe.filePath(QStringLiteral("a")), probe.filePath(QStringLiteral("b"))});
+        if (!why.isEmpty())
+            GTEST_SKIP() << "a folder cannot be bind mounted in a mount namespace here: "
+                         << why.toStdString();
+    }
+    expectWholeReads(
+        dir, dir.filePath(QStringLiteral("mounted")), 1,
+        {mount, dir.filePath(QStringLiteral("out")), dir.filePath(QStringLiteral("mounted"))});
 }
 
 // On a file system whose times are whole seconds, a leftover that another run leaves in the
@@ -523,6 +573,9 @@ TEST(SaveFile, AFolderIsReadOnceARunHoweverItIsNamed) {
 // namespace of the test's own; root only.
 TEST(SaveFile, ALeftoverIsFoundWhereTheFolderTimesAreWholeSeconds) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a file system";
+    const QString why = whyNoMountNamespace(QStringLiteral("true"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << "the test cannot have a mount namespace of its own: " << why.toStdString();
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString image = dir.filePath(QStringLiteral("seconds.img"));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FolderTree.h"
+#include "Watchdog.h"
 
 // A home, configuration, cache, data and runtime folder of the test process's own, made when it
 // starts and removed when it ends, however the test executable is started: by ctest, or by hand
@@ -18,7 +19,7 @@
 // font caches, a printed PDF in the documents folder) reaches the user's own folders, and nothing
 // of the user's settings reaches a test. Made first thing in main, before Qt or anything else
 // reads the environment. The homes lie in `parent` (below the build folder); where it cannot be
-// made, in the temporary folder.
+// made, in the temporary folder. A watchdog that ends the process removes it too.
 class PrivateHome {
 public:
     explicit PrivateHome(const std::string& parent) {
@@ -31,6 +32,7 @@ public:
                 std::exit(EXIT_FAILURE);
             }
         }
+        ProcessFolders::add(root_);
         folder(".local");
         const std::string runtime = folder("runtime");
         ::chmod(runtime.c_str(), 0700);
@@ -40,7 +42,10 @@ public:
         ::setenv("XDG_DATA_HOME", folder(".local/share").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
-    ~PrivateHome() { removeFolderTree(root_.c_str()); }
+    ~PrivateHome() {
+        ProcessFolders::remove(root_);
+        removeFolderTree(root_.c_str());
+    }
     PrivateHome(const PrivateHome&) = delete;
     PrivateHome& operator=(const PrivateHome&) = delete;
 
