@@ -3,7 +3,7 @@
 # are skipped. Usage: bootstrap.sh [demo|test|bench]
 #   demo   the build tools and libraries, and the fonts of the documents' layout pictures
 #   test   all of that, and the test tools: GoogleTest, the PDF text reader, LibreOffice, strace,
-#          a display server, a window manager and clang-format
+#          a display server, a window manager, xdotool and clang-format
 #   bench  all of that, and Google Benchmark
 set -euo pipefail
 job=${1:-test}
@@ -22,8 +22,9 @@ case $job in
     packages+=(libgtest-dev libgmock-dev poppler-utils)
     # The tests fail a chosen read of a run with strace's fault injection.
     packages+=(strace)
-    # The windows are tried under a display server and a window manager, on two monitors too.
-    packages+=(xvfb openbox x11-xserver-utils x11-utils)
+    # The windows are tried under a display server and a window manager, on two monitors too,
+    # and dragged there by a mouse that xdotool moves.
+    packages+=(xvfb openbox x11-xserver-utils x11-utils xdotool)
     # The check that the sources follow .clang-format, with Debian 12's version of the tool.
     packages+=(clang-format-14)
     # Its smallest Writer serves; a LibreOffice already installed is kept (the two kinds do not
