@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "SaveFile.h"
 
@@ -142,6 +143,7 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
 // with the system's cause.
 DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
     const int primary = code & 0xff;
+    if (primary == SQLITE_NOMEM) throw std::bad_alloc();
     if (primary == SQLITE_CANTOPEN && tooLongForEngine(path_)) {
         return DatabaseError(
             QStringLiteral("The database file %1 cannot be opened: its path is too long for the "
@@ -197,6 +199,15 @@ std::optional<DatabaseError> DatabaseConnection::notWritable() const {
 
 DatabaseError DatabaseConnection::failure(const QSqlError& error) const {
     return failure(error.nativeErrorCode().toInt(), error.text());
+}
+
+bool DatabaseConnection::loadDriver() {
+    static bool loaded = false;
+    if (loaded) return true;
+    const QString name = QStringLiteral("tvdb-driver");
+    loaded = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name).isValid();
+    QSqlDatabase::removeDatabase(name);
+    return loaded;
 }
 
 DatabaseConnection::~DatabaseConnection() { close(); }

@@ -44,7 +44,16 @@ public:
                                 int busyTimeoutMs = kDefaultBusyTimeoutMs);
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
+
+    // Loads the engine's driver into the process, once, for every connection after: a run calls
+    // it as it starts, while memory is to be had. Loading it takes room in the process's address
+    // space that a report which ran out of memory may leave taken, and a driver that failed to
+    // load is never tried again. False where it cannot be loaded.
+    static bool loadDriver();
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    // Memory that the engine cannot get is thrown as std::bad_alloc, as any other memory that
+    // runs out, wherever it is met.
 
     // Runs one statement; throws DatabaseError when it fails. The query is positioned before its
     // first row.
