@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace tav::database {
 
+struct FileFailure;
+
 // A failed statement or connection of the documentation database, with the engine's text. It
 // stays inside this library: what other libraries call answers false with the text instead.
 class DatabaseError : public std::runtime_error {
@@ -127,6 +129,9 @@ private:
     DatabaseError failure(const QSqlError& error) const;
     // The failure of a read of the file that the system refused with `cause` (an errno value).
     DatabaseError unreadable(int cause) const;
+    // The failure of a call that the system failed on the file or a file beside it, named with
+    // the file and the system's cause.
+    DatabaseError failed(const FileFailure& failure) const;
     // The system's error number of the last read or write of the file that failed, 0 for none.
     int lastSystemError() const noexcept;
     QSqlQuery& prepared(const QString& sql);
