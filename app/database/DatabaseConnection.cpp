@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "EngineFiles.h"
+#include "NotEnoughMemory.h"
 #include "SaveFile.h"
 
 namespace tav::database {
@@ -149,7 +149,10 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
 // itself does not tell.
 DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
     const int primary = code & 0xff;
-    if (primary == SQLITE_NOMEM) throw std::bad_alloc();
+    if (primary == SQLITE_NOMEM) {
+        return DatabaseError(
+            core::notEnoughMemory(QStringLiteral("use the database file ") + path_), true);
+    }
     const std::optional<FileFailure> system = takeFileFailure();
     const bool damage = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     const bool ioFailure = primary == SQLITE_IOERR || primary == SQLITE_FULL;

@@ -230,6 +230,10 @@ bool DatabaseWriter::writeReport(const tvReport& model, const QString& reportNam
             throw;
         } catch (const std::exception& failure) {
             const auto* databaseError = dynamic_cast<const DatabaseError*>(&failure);
+            if (databaseError && databaseError->outOfMemory()) {
+                connection_ = nullptr;
+                throw std::bad_alloc();
+            }
             const QString reason =
                 databaseError ? databaseError->text() : QString::fromUtf8(failure.what());
             connection_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -53,16 +54,33 @@ protected:
             ASSERT_TRUE(QFile::remove(path("out/" + name)));
     }
 
-    // The program over `arguments` with its address space limited to `limitKb` (none for "").
+    // The program over `arguments` with its address space limited to `limitKb` (none for ""). A
+    // run that does not end by itself, or ends by a signal, fails the test with what it wrote.
     Outcome run(const char* limitKb, const QStringList& arguments) const {
-        if (!*limitKb) {
-            return runWithoutDisplay(QStringLiteral(TAVDESK4), arguments, path("config"),
-                                     dir_.path(), 300000);
+        QProcess process;
+        if (*limitKb) {
+            startWithoutDisplay(
+                process, QStringLiteral("sh"),
+                QStringList{"-c", "ulimit -v \"$0\" && exec \"$@\"", limitKb, TAVDESK4} + arguments,
+                path("config"), dir_.path());
+        } else {
+            startWithoutDisplay(process, QStringLiteral(TAVDESK4), arguments, path("config"),
+                                dir_.path());
         }
-        return runWithoutDisplay(
-            QStringLiteral("sh"),
-            QStringList{"-c", "ulimit -v \"$0\" && exec \"$@\"", limitKb, TAVDESK4} + arguments,
-            path("config"), dir_.path(), 300000);
+        const bool ended = process.waitForFinished(300000);
+        Outcome outcome;
+        outcome.errorLines = QString::fromUtf8(process.readAllStandardError()).split(u'\n');
+        if (outcome.errorLines.last().isEmpty()) outcome.errorLines.removeLast();
+        outcome.output = QString::fromUtf8(process.readAllStandardOutput());
+        if (!ended || process.exitStatus() != QProcess::NormalExit) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "tavdesk4 did not end normally (" << process.exitCode()
+                          << "): " << outcome.errorLines.join(u'\n').toStdString();
+            return outcome;
+        }
+        outcome.exitStatus = process.exitCode();
+        return outcome;
     }
 
     // Every run ends either as a clean one or with its first message naming memory as the cause
