@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "EngineFiles.h"
+#include "NotEnoughMemory.h"
 #include "SaveFile.h"
 
 namespace tav::database {
@@ -95,6 +97,9 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
       path_(path),
       busyTimeoutMs_(busyTimeoutMs) {
     leaveMemoryUncounted();
+    recordFileFailures();
+    // A failure kept from before this connection is none of its own.
+    takeFileFailure();
     if (!mayCreate && !QFileInfo(path).isFile()) {
         throw DatabaseError(QStringLiteral("The database file %1 does not exist.").arg(path));
     }
@@ -118,7 +123,7 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
             const QSqlError error = db_.lastError();
             bool known = false;
             const int code = error.nativeErrorCode().toInt(&known);
-            if (known && (code & 0xff) == SQLITE_IOERR && systemError)
+            if (known && (code & 0xff) == SQLITE_IOERR && systemError && !fileFailureKept())
                 throw unreadable(systemError);
             throw failure(known && code > 0 ? code : SQLITE_CANTOPEN, error.text());
         }
@@ -139,9 +144,20 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
 // database at all: no statement can do anything about it, and the user can, from the backup. The
 // engine also answers "malformed" for a page that the system failed to read (an input/output
 // error of the disk): the file may well be sound, so that is named as the failed read it was,
-// with the system's cause.
+// with the system's cause. So is every other call that the system failed on the file or its
+// journal (a write, a sync, a full disk), with the file and the system's cause, which the engine
+// itself does not tell.
 DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
     const int primary = code & 0xff;
+    if (primary == SQLITE_NOMEM) {
+        return DatabaseError(
+            core::notEnoughMemory(QStringLiteral("use the database file ") + path_), true);
+    }
+    const std::optional<FileFailure> system = takeFileFailure();
+    const bool damage = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    const bool ioFailure = primary == SQLITE_IOERR || primary == SQLITE_FULL;
+    if (system && (ioFailure || (damage && system->call == FileFailure::Call::Read)))
+        return failed(*system);
     if (primary == SQLITE_CANTOPEN && tooLongForEngine(path_)) {
         return DatabaseError(
             QStringLiteral("The database file %1 cannot be opened: its path is too long for the "
@@ -168,8 +184,47 @@ DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
 }
 
 DatabaseError DatabaseConnection::unreadable(int cause) const {
-    return DatabaseError(QStringLiteral("The database file %1 could not be read (%2)")
-                             .arg(path_, QString::fromLocal8Bit(std::strerror(cause))));
+    FileFailure read;
+    read.file = FileFailure::File::Database;
+    read.cause = cause;
+    return failed(read);
+}
+
+DatabaseError DatabaseConnection::failed(const FileFailure& failure) const {
+    using Call = FileFailure::Call;
+    static constexpr struct {
+        Call call;
+        const char* done;
+    } kCalls[] = {
+        {Call::Open, "opened"},        {Call::Read, "read"},
+        {Call::Write, "written"},      {Call::Sync, "written through to the disk"},
+        {Call::Truncate, "truncated"}, {Call::Size, "examined"},
+        {Call::Lock, "locked"},        {Call::Delete, "removed"},
+        {Call::Examine, "examined"},
+    };
+    const char* done = "used";
+    for (const auto& entry : kCalls) {
+        if (entry.call == failure.call) done = entry.done;
+    }
+    const QString path = QFile::decodeName(failure.path);
+    QString file;
+    switch (failure.file) {
+        case FileFailure::File::Database:
+            file = QStringLiteral("The database file ") + path_;
+            break;
+        case FileFailure::File::Journal:
+            file = QStringLiteral("The database journal ") + path;
+            break;
+        case FileFailure::File::Other:
+            file = QStringLiteral("The file %1 of the database %2").arg(path, path_);
+            break;
+    }
+    const QString cause = failure.shortRead
+                              ? QStringLiteral("the system gave fewer bytes than the file holds")
+                          : failure.cause ? QString::fromLocal8Bit(std::strerror(failure.cause))
+                                          : QStringLiteral("the system gave no cause");
+    return DatabaseError(
+        QStringLiteral("%1 could not be %2 (%3)").arg(file, QLatin1String(done), cause));
 }
 
 int DatabaseConnection::lastSystemError() const noexcept {
@@ -197,6 +252,15 @@ std::optional<DatabaseError> DatabaseConnection::notWritable() const {
 
 DatabaseError DatabaseConnection::failure(const QSqlError& error) const {
     return failure(error.nativeErrorCode().toInt(), error.text());
+}
+
+bool DatabaseConnection::loadDriver() {
+    static bool loaded = false;
+    if (loaded) return true;
+    const QString name = QStringLiteral("tvdb-driver");
+    loaded = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name).isValid();
+    QSqlDatabase::removeDatabase(name);
+    return loaded;
 }
 
 DatabaseConnection::~DatabaseConnection() { close(); }
@@ -403,6 +467,7 @@ bool DatabaseConnection::hasColumn(const QString& table, const QString& column) 
 }
 
 void DatabaseConnection::begin() {
+    takeFileFailure();
     // Another program may have put something at a journal's name since the last transaction.
     refuseSpecialFiles(path_);
     // A connection kept between reports waits as long as a new one would.

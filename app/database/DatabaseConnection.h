@@ -17,16 +17,22 @@ struct sqlite3_stmt;
 
 namespace tav::database {
 
+struct FileFailure;
+
 // A failed statement or connection of the documentation database, with the engine's text. It
 // stays inside this library: what other libraries call answers false with the text instead.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& text)
-        : std::runtime_error(text.toStdString()), text_(text) {}
+    explicit DatabaseError(const QString& text, bool outOfMemory = false)
+        : std::runtime_error(text.toStdString()), text_(text), outOfMemory_(outOfMemory) {}
     const QString& text() const noexcept { return text_; }
+    // Whether the engine could not get the memory it needed: the program's memory that ran out,
+    // which a writer throws on as std::bad_alloc.
+    bool outOfMemory() const noexcept { return outOfMemory_; }
 
 private:
     QString text_;
+    bool outOfMemory_;
 };
 
 // One connection of its own to the database file, closed when it goes out of scope: it lasts
@@ -45,6 +51,14 @@ public:
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    // Loads the engine's driver into the process, once, for every connection after: a run calls
+    // it as it starts, while memory is to be had. Loading it takes room in the process's address
+    // space that a report which ran out of memory may leave taken, and a driver that failed to
+    // load is never tried again. False where it cannot be loaded.
+    static bool loadDriver();
+
+    // Memory that the engine cannot get fails a statement as a DatabaseError that says so.
 
     // Runs one statement; throws DatabaseError when it fails. The query is positioned before its
     // first row.
@@ -118,6 +132,9 @@ private:
     DatabaseError failure(const QSqlError& error) const;
     // The failure of a read of the file that the system refused with `cause` (an errno value).
     DatabaseError unreadable(int cause) const;
+    // The failure of a call that the system failed on the file or a file beside it, named with
+    // the file and the system's cause.
+    DatabaseError failed(const FileFailure& failure) const;
     // The system's error number of the last read or write of the file that failed, 0 for none.
     int lastSystemError() const noexcept;
     QSqlQuery& prepared(const QString& sql);

@@ -338,24 +338,53 @@ void CreateIndexes(DatabaseConnection& db) {
     }
 }
 
+// The triggers that the file holds on the saved query `view`, each by its name and statement.
+QList<SchemaObject> triggersOn(DatabaseConnection& db, const QString& view) {
+    QSqlQuery found = db.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = "
+                                             "'trigger' AND tbl_name = ? COLLATE NOCASE"),
+                              {view});
+    QList<SchemaObject> triggers;
+    while (found.next()) {
+        triggers.append(
+            {QStringLiteral("trigger"), found.value(0).toString(), found.value(1).toString()});
+    }
+    return triggers;
+}
+
 // The saved queries as this program phrases them. A file made or upgraded by an earlier build
 // holds earlier phrasings (names compared with their case): each query whose statement is not
 // this build's own is made anew, found by its name as the engine finds it, whatever its letters'
 // case. A name that the file gives to a table or an index of its own is left to it. Queries hold
 // no rows, so nothing of the file's data changes; a file whose queries are current is not
 // written at all. Run inside the write transaction, so a second process opening the file at once
-// finds them current.
-void UpdateViews(DatabaseConnection& db) {
+// finds them current. The triggers that the user put on a query (INSTEAD OF, to write through
+// it) go with it when it is dropped: they are put on the new one, and one that the engine does
+// not take there is named to the user.
+void UpdateViews(DatabaseConnection& db, const DatabaseProgress& progress) {
     const QHash<QString, SchemaObject> objects = schemaObjects(db);
     for (const ViewDef& view : schemaViews()) {
         const QString name = QLatin1String(view.name);
         const QString sql = QLatin1String(view.sql);
         const auto found = objects.constFind(engineFolded(name));
+        QList<SchemaObject> triggers;
         if (found != objects.cend()) {
             if (found->type != QLatin1String("view") || found->sql == sql) continue;
+            triggers = triggersOn(db, found->name);
             db.exec(QStringLiteral("DROP VIEW \"%1\"").arg(found->name));
         }
         db.exec(sql);
+        for (const SchemaObject& trigger : triggers) {
+            try {
+                db.exec(trigger.sql);
+            } catch (const DatabaseError& failure) {
+                showMessage(progress,
+                            QStringLiteral("The trigger %1 on the saved query %2 could not be "
+                                           "made again on the query as this program writes it, "
+                                           "and is gone (%3): %4")
+                                .arg(trigger.name, name, failure.text(), trigger.sql),
+                            applicationTitle());
+            }
+        }
     }
 }
 
@@ -490,7 +519,7 @@ bool prepareDatabase(const QString& path, bool mayCreate, const DatabaseProgress
             // A new file gets its saved queries here too, after its tables.
             if (!newer) {
                 CreateIndexes(db);
-                UpdateViews(db);
+                UpdateViews(db, progress);
             }
             db.commit();
         } catch (const DatabaseError&) {

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "DatabaseConnection.h"
 #include "DatabaseCreator.h"
 #include "InsertStatements.h"
+#include "NotEnoughMemory.h"
 #include "RowBatch.h"
 #include "RunLog.h"
 #include "RunLogStep.h"
@@ -42,7 +44,10 @@ DatabaseSession::DatabaseSession(RunLog& log, RunReporter& reporter)
       reporter_(reporter),
       statements_(std::make_unique<InsertStatements>()),
       rows_(std::make_unique<RowBatch>(*statements_, log)),
-      busyTimeoutMs_(DatabaseConnection::kDefaultBusyTimeoutMs) {}
+      busyTimeoutMs_(DatabaseConnection::kDefaultBusyTimeoutMs) {
+    // A report that runs out of memory must not leave the reports after it without a driver.
+    DatabaseConnection::loadDriver();
+}
 
 DatabaseSession::~DatabaseSession() {
     const QString lost = commitWaiting();
@@ -72,14 +77,18 @@ QString DatabaseSession::commitWaiting() {
         connection_->rollback();
         return {};
     }
+    QString failure;
     try {
         connection_->commit();
         return {};
     } catch (const DatabaseError& error) {
-        connection_->rollback();
-        connection_.reset();
-        return withLostReports(error.text(), waiting);
+        failure = error.text();
+    } catch (const std::bad_alloc&) {
+        failure = notEnoughMemory(QStringLiteral("save the database rows"));
     }
+    connection_->rollback();
+    connection_.reset();
+    return withLostReports(failure, waiting);
 }
 
 DatabaseConnection& DatabaseSession::connect(const QString& databasePath) {
@@ -180,11 +189,14 @@ void DatabaseSession::storeReport(const QString& reportName,
                 if (lost.isEmpty()) throw;
                 try {
                     throw;
-                } catch (const std::exception& error) {
-                    const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);
+                } catch (const DatabaseError& error) {
+                    throw DatabaseError(withLostReports(error.text(), lost));
+                } catch (const std::bad_alloc&) {
+                    // The reports before this one are named with the cause of their loss.
                     throw DatabaseError(withLostReports(
-                        databaseError ? databaseError->text() : QString::fromUtf8(error.what()),
-                        lost));
+                        notEnoughMemory(QStringLiteral("write the database rows")), lost));
+                } catch (const std::exception& error) {
+                    throw DatabaseError(withLostReports(QString::fromUtf8(error.what()), lost));
                 }
             }
             waiting_ << reportName;

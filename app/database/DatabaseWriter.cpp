@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVarLengthArray>
 #include <limits>
+#include <new>
 
 #include "CodeTexts.h"
 #include "DatabaseConnection.h"
@@ -223,8 +224,16 @@ bool DatabaseWriter::writeReport(const tvReport& model, const QString& reportNam
                 writeRows(model, storedReportPath(model.reportFileName),
                           model.tvReportStatistics ? *model.tvReportStatistics : none);
             });
+        } catch (const std::bad_alloc&) {
+            // Memory that ran out ends the report, not its rows alone: the caller names it.
+            connection_ = nullptr;
+            throw;
         } catch (const std::exception& failure) {
             const auto* databaseError = dynamic_cast<const DatabaseError*>(&failure);
+            if (databaseError && databaseError->outOfMemory()) {
+                connection_ = nullptr;
+                throw std::bad_alloc();
+            }
             const QString reason =
                 databaseError ? databaseError->text() : QString::fromUtf8(failure.what());
             connection_ = nullptr;

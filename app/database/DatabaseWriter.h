@@ -54,7 +54,8 @@ public:
     ~DatabaseWriter();
 
     // False (after the run log says why), with the reason in `error`, when the report could not
-    // be stored, and when the run log could not take its steps (with the log's reason).
+    // be stored, and when the run log could not take its steps (with the log's reason). Memory
+    // that runs out, the engine's included, is thrown on as std::bad_alloc, the report undone.
     bool writeReport(const tvReport& model, const QString& reportName, const QString& databasePath,
                      const QString& reportPath, QString* error = nullptr);
 

@@ -9,6 +9,7 @@
 #include "DatabaseCreator.h"
 #include "ExtractOptions.h"
 #include "ExtractWriterFactory.h"
+#include "NotEnoughMemory.h"
 #include "OutputFiles.h"
 #include "RtError.h"
 #include "RunLog.h"
@@ -28,7 +29,12 @@ namespace {
 const QString kTextExtension = QStringLiteral(".tvd");
 const QString kWordExtension = QStringLiteral(".docx");
 const QString kUnableToOpen = QStringLiteral("Unable to open Report: ");
-const QString kNotEnoughMemory = QStringLiteral("Not enough memory to document Report: ");
+
+// Memory that ran out in one step of a report: thrown on from the step, which names itself, to
+// the report's boundary, the step's model and writers gone on the way.
+struct MemoryRanOut {
+    const char* step;
+};
 
 // The text of the exception being handled: the runtime's description, with its line where the
 // design document gives one, or the library's own text.
@@ -47,19 +53,18 @@ QString currentExceptionText() {
 // Runs the calls of one output of a report. A failure is noted with the output's name and its
 // cause, and ends that output alone: the report's other outputs are still written.
 // Memory that runs out ends the whole report, not one output: it is thrown on to the report's
-// boundary. The database writer gives such a failure as the library's text of it.
+// boundary, naming the output (`step`) that was being written.
 template <class Calls>
-void writeOutput(const char* output, const QString& reportFileName, Calls&& calls,
+void writeOutput(const char* output, const char* step, const QString& reportFileName, Calls&& calls,
                  QStringList& failures) {
     QString reason;
     try {
         if (calls(&reason)) return;
     } catch (const std::bad_alloc&) {
-        throw;
+        throw MemoryRanOut{step};
     } catch (...) {
         reason = currentExceptionText();
     }
-    if (reason == QLatin1StringView(std::bad_alloc().what())) throw std::bad_alloc();
     if (reason.isEmpty()) reason = QStringLiteral("no reason given");
     failures << reportFailureText(
         QStringLiteral("Unable to write the %1 of Report: ").arg(QLatin1StringView(output)),
@@ -103,7 +108,7 @@ void ExtractDriver::writeOutputs(tvReport& report, const QString& reportPath,
         if (writers_.textWriter) textWriter = writers_.textWriter(run_);
         if (writers_.databaseWriter) databaseWriter = writers_.databaseWriter(run_);
     } catch (const std::bad_alloc&) {
-        throw;
+        throw MemoryRanOut{"preparing its outputs"};
     } catch (...) {
         failures << reportFailureText(QStringLiteral("Unable to document Report: "), reportFileName,
                                       currentExceptionText());
@@ -112,7 +117,7 @@ void ExtractDriver::writeOutputs(tvReport& report, const QString& reportPath,
 
     if (options_.CreateTVDFile && textWriter) {
         writeOutput(
-            "text file", reportFileName,
+            "text file", "writing the text file", reportFileName,
             [&](QString* error) {
                 // A writer that stopped has thrown its unfinished file away; the old one stays.
                 const bool written =
@@ -128,7 +133,7 @@ void ExtractDriver::writeOutputs(tvReport& report, const QString& reportPath,
     }
     if (options_.CreateWordDocument && wordWriter) {
         writeOutput(
-            "document", reportFileName,
+            "document", "writing the document", reportFileName,
             [&](QString* error) {
                 run_.reporter().status(name + QStringLiteral(" - Initializing Word"));
                 if (!createOutputFolder(options_.DocPath, error)) return false;
@@ -145,7 +150,7 @@ void ExtractDriver::writeOutputs(tvReport& report, const QString& reportPath,
     }
     if (options_.UpdateDB && databaseWriter) {
         writeOutput(
-            "database rows", reportFileName,
+            "database rows", "writing the database rows", reportFileName,
             [&](QString* error) {
                 run_.reporter().status(name + QStringLiteral(" - Initializing database output"));
                 if (!createOutputFolder(options_.DBPath, error)) return false;
@@ -204,7 +209,7 @@ void ExtractDriver::documentReport(const QString& reportPath, const QString& rep
         loading.libraryNotes = [&log](const QString& note) { log.write(note); };
         report->init(reportPath, loading);
     } catch (const std::bad_alloc&) {
-        throw;
+        throw MemoryRanOut{"reading the report"};
     } catch (...) {
         report.reset();
         failures << reportFailureText(kUnableToOpen, reportFileName, currentExceptionText());
@@ -219,12 +224,20 @@ bool ExtractDriver::extractReport(const QString& reportPath, const QString& repo
     RunLog& log = run_.log();
     QStringList failures;  // one line for each thing of the report that failed, with its cause
     QStringList told;      // failures that their writer told the user of as they happened
+    const char* memoryRanOut = nullptr;
     try {
         documentReport(reportPath, reportFileName, failures, told);
+    } catch (const MemoryRanOut& ranOut) {
+        memoryRanOut = ranOut.step;
     } catch (const std::bad_alloc&) {
+        memoryRanOut = "documenting it";
+    }
+    if (memoryRanOut) {
         // The report's model and writers are gone, and their memory with them: the outputs
         // they had not finished were thrown away, and the run goes on with the next report.
-        failures << reportFailureText(kNotEnoughMemory, reportFileName, {});
+        failures << notEnoughMemory(
+            QStringLiteral("document Report: ") + withVisibleControls(reportFileName),
+            QLatin1String(memoryRanOut));
     }
     if (!failures.isEmpty() || !told.isEmpty()) {
         // The run log tells what the messages told, where a log can be written at all.

@@ -32,8 +32,9 @@ public:
     // open Report: ", its file name and the runtime's reason, and reaches no writer. A writer
     // that fails ends its own output alone: the message names the output, the report and the
     // writer's reason, and the other outputs are still written. A report for which memory runs
-    // out shows "Not enough memory to document Report: " and its file name, and its outputs not
-    // yet finished are thrown away. The messages of a report go to the user in one message and
+    // out shows "Not enough memory to document Report: ", its file name and the step that ran out
+    // (reading the report, writing one of its outputs), and its outputs not yet finished are
+    // thrown away. The messages of a report go to the user in one message and
     // into the run log.
     bool extractReport(const QString& reportPath, const QString& reportFileName) const;
 

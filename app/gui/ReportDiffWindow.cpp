@@ -371,8 +371,10 @@ bool ReportDiffWindow::compare(const QString& path1, const QString& path2, QStri
     if (!comparison_.open(path1, path2, &reason)) {
         // The user is told which of the two could not be opened, and why.
         if (error) {
-            *error = extract::reportFailureText(QStringLiteral("Unable to open Report: "),
-                                                comparison_.currentReportName(), reason);
+            *error = comparison_.ranOutOfMemory()
+                         ? reason
+                         : extract::reportFailureText(QStringLiteral("Unable to open Report: "),
+                                                      comparison_.currentReportName(), reason);
         }
         return false;
     }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
 #include "ExtractDriver.h"
 #include "ExtractOptions.h"
 #include "LogonPrompt.h"
+#include "NotEnoughMemory.h"
 #include "ReportDiff.h"
 #include "ReportFolder.h"
 #include "ReportListFile.h"
@@ -140,13 +142,32 @@ int extractAll(CommandLineExtract& extract, const Source& source) {
     return statusOf(source.readWhole() && documented);
 }
 
+// Reads the reports of a folder or a list with `read`; memory that runs out on the way is told as
+// what it stopped, `doing`, and fails the run before any report of it.
+template <class Read>
+int extractRead(CommandLineExtract& extract, const Read& read, const QString& doing) {
+    std::optional<decltype(read())> source;
+    try {
+        source.emplace(read());
+    } catch (const std::bad_alloc&) {
+        extract.reporter.message(notEnoughMemory(doing));
+        return kRunFailed;
+    }
+    return extractAll(extract, *source);
+}
+
 // -E: one report, or the report files of one folder.
 int extractPath(CommandLineExtract& extract, const QString& path) {
     if (!path.endsWith(u'/') && !path.endsWith(u'\\')) {
         return statusOf(extract.report(path, reportFileName(path)));
     }
-    return extractAll(extract, ReportFolder::read(path, ReportFolder::Subfolders::Left,
-                                                  ReportFolder::Hidden::Left));
+    return extractRead(
+        extract,
+        [&] {
+            return ReportFolder::read(path, ReportFolder::Subfolders::Left,
+                                      ReportFolder::Hidden::Left);
+        },
+        QStringLiteral("list the folder ") + withVisibleControls(path));
 }
 
 // -B: the report files named in a list file, in the list's order. Other lines are skipped.
@@ -156,7 +177,9 @@ int extractList(CommandLineExtract& extract, const QString& listFile) {
                                  withVisibleControls(listFile));
         return kUsageError;
     }
-    return extractAll(extract, ReportListFile::read(listFile));
+    return extractRead(
+        extract, [&] { return ReportListFile::read(listFile); },
+        QStringLiteral("read the report list ") + withVisibleControls(listFile));
 }
 
 // -D: two reports compared. No printer is needed: the combined difference text, the one the
@@ -184,12 +207,21 @@ int compareReports(const ExtractOptions& options, const QString& argumentText,
     }
     if (!compared) {
         // The report being mined or compared when it failed.
-        reporter.message(reportFailureText(QStringLiteral("Unable to open Report: "),
-                                           diff.currentReportName(), reason));
+        reporter.message(diff.ranOutOfMemory()
+                             ? reason
+                             : reportFailureText(QStringLiteral("Unable to open Report: "),
+                                                 diff.currentReportName(), reason));
         return kRunFailed;
     }
     // The blocks that failed were named as they failed; their lines are missing from the text.
-    const bool written = writeToStandardOutput(results.combinedText());
+    bool written = false;
+    try {
+        written = writeToStandardOutput(results.combinedText());
+    } catch (const std::bad_alloc&) {
+        results = DiffResults();
+        reporter.message(notEnoughMemory(QStringLiteral("write the difference text")));
+        return kRunFailed;
+    }
     if (!written) reporter.message(QStringLiteral("Unable to write the difference text"));
     return statusOf(written && results.blockFailures.isEmpty());
 }
@@ -202,8 +234,9 @@ bool isCommandLineJob(const QString& commandText) {
     return commandText.trimmed().size() > 3 || isHelpRequest(commandText);
 }
 
-int HandleCommandLine(const QString& commandText, const ExtractOptions& options,
-                      RunReporter& reporter) {
+namespace {
+
+int handleJob(const QString& commandText, const ExtractOptions& options, RunReporter& reporter) {
     if (isHelpRequest(commandText)) return printSyntax();
     const QString text = commandText.trimmed();
     // The switch, then a blank or a comma, then the argument.
@@ -227,6 +260,21 @@ int HandleCommandLine(const QString& commandText, const ExtractOptions& options,
         return extract.run.close() ? status : std::max<int>(status, kRunFailed);
     }
     return syntaxMessage(reporter);
+}
+
+}  // namespace
+
+int HandleCommandLine(const QString& commandText, const ExtractOptions& options,
+                      RunReporter& reporter) {
+    // Each step that may need much memory names itself where it runs out; this names the job
+    // where some other part of it does.
+    try {
+        return handleJob(commandText, options, reporter);
+    } catch (const std::bad_alloc&) {
+        reporter.message(
+            notEnoughMemory(QStringLiteral("run ") + withVisibleControls(commandText.trimmed())));
+        return kRunFailed;
+    }
 }
 
 QString commandLineSyntaxTitle() { return QStringLiteral("Tavrin Command Line Syntax"); }

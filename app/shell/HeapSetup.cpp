@@ -1,10 +1,12 @@
 #include "HeapSetup.h"
 
+#include <alloca.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -24,6 +26,22 @@ constexpr std::size_t kHeapReserve = std::size_t(64) << 20;
 constexpr int kLargestHeapBlock = 32 << 20;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 
+// The depth of stack that the deepest work of a run takes, and more.
+constexpr std::size_t kStackReserve = std::size_t(2) << 20;
+
+// The stack grows into the address space as calls go deeper, and under a limit of the address
+// space a heap that has taken all the room below the limit leaves it none: the next call deeper
+// than any before would end the program, where an allocation would have been refused and named.
+// The stack is grown once, at start-up, while the room is there; it keeps what it grew.
+[[gnu::noinline]] void growStack() {
+    rlimit stack{};
+    std::size_t depth = kStackReserve;
+    if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY)
+        depth = std::min<std::size_t>(depth, stack.rlim_cur / 2);
+    auto* pages = static_cast<volatile char*>(alloca(depth));
+    for (std::size_t at = 0; at < depth; at += 4096) pages[at] = 0;
+}
+
 }  // namespace
 
 void setUpHeap() {
@@ -33,7 +51,10 @@ void setUpHeap() {
     // the program: the allocator is left as it is.
     for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit limit{};
-        if (getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return;
+        if (getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) {
+            growStack();
+            return;
+        }
     }
     if (mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) == 0 ||
         mallopt(M_TRIM_THRESHOLD, 2 * kHeapReserve) == 0 || mallopt(M_TOP_PAD, kHeapReserve) == 0)

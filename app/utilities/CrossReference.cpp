@@ -31,15 +31,9 @@ constexpr std::array<GridColumn, 6> kColumns{{
 // The bare table of a qualified location: Sales.dbo.Customer gives Customer.
 QString bareTable(const QString& location) { return location.mid(location.lastIndexOf(u'.') + 1); }
 
-// Adds the rows of one report file. A report that cannot be opened throws the model's error
-// (rt::Error), and a value that cannot be documented DocumentationFailure: runUtilityStep tells
-// the user of either and the run goes on with the next report.
-void WriteCrossReferences(const QString& fileName, const QString& path, ParameterPrompt prompt,
-                          ResultGrid& grid, RunReporter& reporter) {
-    tvReport report;
-    openListedReport(report, path, prompt);
-    reporter.status(fileName + QStringLiteral(" - Writing Cross References"));
-
+// Adds the rows of one report file, opened. A value that cannot be documented throws
+// DocumentationFailure: runUtilityStep tells the user and the run goes on with the next report.
+void WriteCrossReferences(const tvReport& report, const QString& path, ResultGrid& grid) {
     for (qsizetype i = 0; i <= report.subReports.Count(); ++i) {
         const tvReport& r = *documented(GetReportOrSubreport(report, i));
         const QString formula = oneLine(r.recordSelectionFormula);
@@ -64,8 +58,15 @@ ResultGrid RunCrossReference(const QStringList& reportList, ParameterPrompt prom
         if (!entry.isEmpty()) {
             const QString fileName = reportFileName(entry);
             reporter.status(fileName + QStringLiteral(" - Mining"));
-            runUtilityStep([&] { WriteCrossReferences(fileName, entry, prompt, grid, reporter); },
-                           reporter);
+            // A report that cannot be opened throws the model's error, told by runUtilityStep.
+            tvReport report;
+            const QString name = QStringLiteral("Report: ") + entry;
+            if (runUtilityStep([&] { openListedReport(report, entry, prompt); }, reporter,
+                               QStringLiteral("read ") + name)) {
+                reporter.status(fileName + QStringLiteral(" - Writing Cross References"));
+                runUtilityStep([&] { WriteCrossReferences(report, entry, grid); }, reporter,
+                               QStringLiteral("list the tables of ") + name);
+            }
         }
         if (progress) progress(i, grid);
     }

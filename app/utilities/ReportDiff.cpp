@@ -5,11 +5,13 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <new>
 
 #include "Clock.h"
 #include "CodeTexts.h"
 #include "DocumentedValue.h"
 #include "ExtractOptions.h"
+#include "NotEnoughMemory.h"
 #include "ReportLoad.h"
 #include "ReportValues.h"
 #include "RunReporter.h"
@@ -219,6 +221,12 @@ auto onSide(Side side, Part&& part, Body&& body) -> decltype(body()) {
     }
 }
 
+// Memory that ran out in a block of the comparison (`block`, as the comparison names it), thrown
+// on to the comparison's end, the block's lines gone on the way.
+struct MemoryRanOut {
+    const char* block;
+};
+
 // An object, a section or an area of a report, as the documentation names it: an object by its
 // number in the report's body (see firstObjectNumber), -1 for none.
 QString placeOf(qsizetype area, qsizetype section = 0, qsizetype object = -1) {
@@ -407,6 +415,8 @@ void Comparison::step(const char* block, Block&& body) {
     try {
         body();
         return;
+    } catch (const std::bad_alloc&) {
+        throw MemoryRanOut{block};
     } catch (const SideFailure& e) {
         failure = QStringLiteral("Unable to compare the %1 of %2 (%3)")
                       .arg(e.part, reportName(e.side), e.reason);
@@ -669,6 +679,18 @@ QStringList ReportDiff::displayNames(const QString& leftPath, const QString& rig
 }
 
 bool ReportDiff::open(const QString& leftPath, const QString& rightPath, QString* error) {
+    outOfMemory_ = false;
+    try {
+        return openBoth(leftPath, rightPath, error);
+    } catch (const std::bad_alloc&) {
+        // The report being read is gone by now: there is memory for the message.
+        outOfMemory_ = true;
+        if (error) *error = notEnoughMemory(QStringLiteral("read Report: ") + currentReportName_);
+        return false;
+    }
+}
+
+bool ReportDiff::openBoth(const QString& leftPath, const QString& rightPath, QString* error) {
     const QStringList names = displayNames(leftPath, rightPath, false);
     const ExtractOptions& settings = options_;
     QStringList sqlLeftOut;
@@ -720,6 +742,8 @@ void ReportDiff::setReports(std::unique_ptr<tvReport> left, std::unique_ptr<tvRe
 
 bool ReportDiff::compare(bool allLines, DiffResults& results, QString* error) {
     // What the model and documentation fail with stays here: the caller hears the reason.
+    outOfMemory_ = false;
+    const char* block = nullptr;
     try {
         if (!hasReports()) tvObjectRequired();
         DiffResults found(allLines);
@@ -734,8 +758,20 @@ bool ReportDiff::compare(bool allLines, DiffResults& results, QString* error) {
         if (error) *error = e.reason();
     } catch (const DocumentationFailure& e) {
         if (error) *error = e.reason();
+    } catch (const MemoryRanOut& ranOut) {
+        outOfMemory_ = true;
+        block = ranOut.block;
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
     }
     results = DiffResults(allLines);
+    // The lines found so far are gone: there is memory for the message.
+    if (outOfMemory_ && error) {
+        const QStringList names = displayNames(leftPath_, rightPath_, true);
+        *error = notEnoughMemory(
+            QStringLiteral("compare Report: %1 with Report: %2").arg(names[0], names[1]),
+            block ? QStringLiteral("comparing the ") + QLatin1String(block) : QString());
+    }
     return false;
 }
 

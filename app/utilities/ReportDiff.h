@@ -29,7 +29,8 @@ public:
 
     // Loads both report files, replacing the models held. False when a report cannot be
     // opened, with the reason of its load error in `error` (currentReportName() names the
-    // report); what was held stays unchanged.
+    // report); what was held stays unchanged. Where memory ran out, `error` holds the whole
+    // message, "Not enough memory to read Report: " and the report, and ranOutOfMemory() is true.
     bool open(const QString& leftPath, const QString& rightPath, QString* error = nullptr);
 
     // Holds models loaded elsewhere, as open does with the files' models.
@@ -44,8 +45,14 @@ public:
     // A block that fails ends at the failing step and the comparison goes on with the next: its
     // message, naming the report and the part that failed, goes to the reporter and into
     // `results.blockFailures`. False, with the reason in `error`, when the comparison could not
-    // end (currentReportName() names the pair); `results` then holds no line of it.
+    // end (currentReportName() names the pair); `results` then holds no line of it. Where memory
+    // ran out, `error` holds the whole message, "Not enough memory to compare Report: ", the
+    // pair and the block being compared, and ranOutOfMemory() is true.
     bool compare(bool allLines, DiffResults& results, QString* error = nullptr);
+
+    // Whether the last open() or compare() failed for want of memory: its `error` is then the
+    // message itself, not a reason to be put after the report's name.
+    bool ranOutOfMemory() const { return outOfMemory_; }
 
     // The reports held, by the names under which they are shown, whose SQL text was left out:
     // their database needed a logon that was not given. The comparison cannot tell the SQL texts
@@ -61,6 +68,8 @@ public:
                                     bool trimmed);
 
 private:
+    bool openBoth(const QString& leftPath, const QString& rightPath, QString* error);
+
     core::ExtractOptions options_;
     LogonPrompt::Presenter logon_;
     core::RunReporter* reporter_ = nullptr;
@@ -71,6 +80,7 @@ private:
     QString rightPath_;
     std::unique_ptr<tvReport> left_;
     std::unique_ptr<tvReport> right_;
+    bool outOfMemory_ = false;
 };
 
 // Lines up two lists of records whose first field (or second, after a number) is their key,

@@ -1,7 +1,9 @@
 #include "ResultGrid.h"
 
 #include <algorithm>
+#include <new>
 
+#include "NotEnoughMemory.h"
 #include "RtError.h"
 #include "RunReporter.h"
 
@@ -75,12 +77,16 @@ QString copiedCellText(const QString& text) {
     });
 }
 
-bool runUtilityStep(const std::function<void()>& step, RunReporter& reporter) {
+bool runUtilityStep(const std::function<void()>& step, RunReporter& reporter,
+                    const QString& doing) {
     try {
         step();
         return true;
     } catch (const rt::Error& e) {
         reporter.message(e.description());
+    } catch (const std::bad_alloc&) {
+        // What the step held is gone by now: there is memory for the message.
+        reporter.message(notEnoughMemory(doing));
     } catch (const std::exception& e) {
         reporter.message(QString::fromLocal8Bit(e.what()));
     }

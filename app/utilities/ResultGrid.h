@@ -61,9 +61,11 @@ QString oneLine(const QString& text);
 // one blank. Everything else, marks, blanks and characters beyond the basic plane, stays.
 QString copiedCellText(const QString& text);
 
-// Runs one step of a utility's work; an error of the step is shown to the user through
-// `reporter` with its description and the caller goes on. True when the step ran to its end.
-bool runUtilityStep(const std::function<void()>& step, core::RunReporter& reporter);
+// Runs one step of a utility's work, `doing` (such as "read Report: <path>"); an error of the step
+// is shown to the user through `reporter` with its description, memory that runs out as "Not
+// enough memory to " and `doing`, and the caller goes on. True when the step ran to its end.
+bool runUtilityStep(const std::function<void()>& step, core::RunReporter& reporter,
+                    const QString& doing);
 
 // Told after each report with its 0-based index and the result as it stands, so that the caller
 // can show the rows as they come.

@@ -69,7 +69,9 @@ void WriteSurvey(const QString& path, ParameterPrompt prompt, ResultGrid& grid,
     SurveyTotals totals;
 
     tvReport report;
-    const bool opened = runUtilityStep([&] { openListedReport(report, path, prompt); }, reporter);
+    const QString name = QStringLiteral("Report: ") + path;
+    const bool opened = runUtilityStep([&] { openListedReport(report, path, prompt); }, reporter,
+                                       QStringLiteral("read ") + name);
     reporter.status(path + QStringLiteral(" - Writing Survey"));
 
     const bool counted =
@@ -80,7 +82,7 @@ void WriteSurvey(const QString& path, ParameterPrompt prompt, ResultGrid& grid,
                 for (qsizetype k = 1; k <= report.subReports.Count(); ++k)
                     CountReportContents(*documented(GetReportOrSubreport(report, k)), totals);
             },
-            reporter);
+            reporter, QStringLiteral("count the contents of ") + name);
     totals.subreports = report.subReports.Count();
     // Counts of a report that could not be read in full would pass for real ones: left empty.
     const auto count = [counted](qint64 total) {

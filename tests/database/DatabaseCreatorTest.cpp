@@ -669,6 +669,26 @@ TEST_F(DatabaseCreatorTest, SchemaNamesAreFoundAsTheEngineFindsThem) {
          {QStringLiteral("DROP VIEW viewReportMetrics"),
           QStringLiteral("CREATE VIEW viewreportmetrics AS SELECT 1 AS one")},
          {}},
+        {"a query of ours in capitals, with a trigger of the user's on it",
+         false,
+         {QStringLiteral("DROP VIEW viewReportMetrics"),
+          renamed("viewReportMetrics", "VIEWREPORTMETRICS"),
+          QStringLiteral("CREATE TRIGGER mine INSTEAD OF DELETE ON VIEWREPORTMETRICS BEGIN "
+                         "DELETE FROM Reports WHERE Report_Id = old.Report_Id; END")},
+         {QStringLiteral("CREATE TRIGGER mine INSTEAD OF DELETE ON VIEWREPORTMETRICS BEGIN "
+                         "DELETE FROM Reports WHERE Report_Id = old.Report_Id; END")}},
+        {"a query in an earlier build's words, with two triggers of the user's on it",
+         false,
+         {QStringLiteral("DROP VIEW TextObjectsUsedInReport"),
+          QStringLiteral("CREATE VIEW TextObjectsUsedInReport AS SELECT 1 AS one"),
+          QStringLiteral("CREATE TRIGGER \"my insert\" INSTEAD OF INSERT ON "
+                         "textobjectsusedinreport BEGIN SELECT new.one; END"),
+          QStringLiteral("CREATE TRIGGER my_update INSTEAD OF UPDATE ON TextObjectsUsedInReport "
+                         "BEGIN SELECT 1; END")},
+         {QStringLiteral("CREATE TRIGGER \"my insert\" INSTEAD OF INSERT ON "
+                         "textobjectsusedinreport BEGIN SELECT new.one; END"),
+          QStringLiteral("CREATE TRIGGER my_update INSTEAD OF UPDATE ON TextObjectsUsedInReport "
+                         "BEGIN SELECT 1; END")}},
         {"a query of the user's under a name like ours",
          false,
          {QStringLiteral("CREATE VIEW viewReportMetrics2 AS SELECT 2 AS two")},
