@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "Application.h"
+#include "FileRead.h"
 #include "RtError.h"
 
 void OpenReportFile(QFile& file, const QString& path) {

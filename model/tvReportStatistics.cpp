@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "Application.h"
 #include "CompoundFile.h"
+#include "FileRead.h"
 #include "PropertySet.h"
 #include "RtError.h"
 #include "tvReport.h"

@@ -10,7 +10,7 @@
 #include <limits>
 #include <numeric>
 
-#include "Application.h"
+#include "FileRead.h"
 
 namespace tav::core {
 

@@ -58,11 +58,9 @@ ResultGrid RunCrossReference(const QStringList& reportList, ParameterPrompt prom
         if (!entry.isEmpty()) {
             const QString fileName = reportFileName(entry);
             reporter.status(fileName + QStringLiteral(" - Mining"));
-            // A report that cannot be opened throws the model's error, told by runUtilityStep.
             tvReport report;
             const QString name = QStringLiteral("Report: ") + entry;
-            if (runUtilityStep([&] { openListedReport(report, entry, prompt); }, reporter,
-                               QStringLiteral("read ") + name)) {
+            if (openListedReport(report, entry, prompt, reporter)) {
                 reporter.status(fileName + QStringLiteral(" - Writing Cross References"));
                 runUtilityStep([&] { WriteCrossReferences(report, entry, grid); }, reporter,
                                QStringLiteral("list the tables of ") + name);

@@ -1,5 +1,6 @@
 #include "ReportLoad.h"
 
+#include "ResultGrid.h"
 #include "RtError.h"
 
 namespace tav::utilities {
@@ -15,13 +16,20 @@ bool loadReport(tvReport& report, const QString& path, tvLoadingOptions& options
     }
 }
 
-void openListedReport(tvReport& report, const QString& path, core::ParameterPrompt prompt) {
-    try {
-        report.init(path, 0, qint16(prompt));
-    } catch (const rt::Error& e) {
-        throw rt::Error(e.number(), QStringLiteral("Unable to open Report: ") + path +
-                                        QStringLiteral(" (") + e.reason() + u')');
+bool openListedReport(tvReport& report, const QString& path, core::ParameterPrompt prompt,
+                      core::RunReporter& reporter) {
+    tvLoadingOptions options{0, qint16(prompt), {}, {}};
+    LoadFailure failure;
+    bool opened = false;
+    if (!runUtilityStep([&] { opened = loadReport(report, path, options, &failure); }, reporter,
+                        QStringLiteral("read Report: ") + path)) {
+        return false;
     }
+    if (!opened) {
+        reporter.message(QStringLiteral("Unable to open Report: ") + path + QStringLiteral(" (") +
+                         failure.reason() + u')');
+    }
+    return opened;
 }
 
 }  // namespace tav::utilities

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "ExtractOptions.h"
+#include "RunReporter.h"
 #include "tvReport.h"
 
 namespace tav::utilities {
@@ -21,9 +22,11 @@ struct LoadFailure {
 bool loadReport(tvReport& report, const QString& path, tvLoadingOptions& options,
                 LoadFailure* failure = nullptr);
 
-// Opens the report at `path` for a utility that runs over a list of reports. Its load error is
-// raised again naming the report, as "Unable to open Report: <path> (<reason>)", so that the user
-// can tell which entry of the list failed.
-void openListedReport(tvReport& report, const QString& path, core::ParameterPrompt prompt);
+// Opens the report at `path` for a utility that runs over a list of reports. A report that cannot
+// be opened is told through `reporter` naming it, as "Unable to open Report: <path> (<reason>)",
+// so that the user can tell which entry of the list failed (memory that runs out as "Not enough
+// memory to read Report: <path>"): false, and the utility goes on with the next.
+bool openListedReport(tvReport& report, const QString& path, core::ParameterPrompt prompt,
+                      core::RunReporter& reporter);
 
 }  // namespace tav::utilities

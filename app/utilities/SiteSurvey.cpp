@@ -70,8 +70,7 @@ void WriteSurvey(const QString& path, ParameterPrompt prompt, ResultGrid& grid,
 
     tvReport report;
     const QString name = QStringLiteral("Report: ") + path;
-    const bool opened = runUtilityStep([&] { openListedReport(report, path, prompt); }, reporter,
-                                       QStringLiteral("read ") + name);
+    const bool opened = openListedReport(report, path, prompt, reporter);
     reporter.status(path + QStringLiteral(" - Writing Survey"));
 
     const bool counted =

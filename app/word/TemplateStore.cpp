@@ -13,11 +13,11 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "Application.h"
+#include "FileRead.h"
 #include "RunReporter.h"
 #include "SaveFile.h"
 #include "SettingsStore.h"
-#include "XmlPlainBounds.h"
+#include "XmlLimits.h"
 #include "XmlText.h"
 
 namespace tav::word {
@@ -97,7 +97,7 @@ QDomDocument loadConfig(const QString& path) {
     // element of very many attributes, or with a document type whose defaults and entities
     // multiply what its elements cost, would take the parser a time that grows with its square,
     // on every document.
-    if (const std::optional<rt::XmlLimitBreach> breach = rt::checkXmlLimits(bytes))
+    if (const std::optional<rt::XmlLimitBreach> breach = rt::findXmlLimitBreach(bytes))
         throw TemplateError(QStringLiteral("%1 cannot be read (line %2: %3)")
                                 .arg(path, QString::number(breach->line), breach->reason)
                                 .toStdString());

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "DocxMarkup.h"
-#include "XmlPlainBounds.h"
+#include "XmlLimits.h"
 
 namespace tvdocx::detail {
 
@@ -219,7 +219,7 @@ bool readTemplateXml(const QByteArray& data, QDomDocument& document, const QStri
     bool parsed = false;
     // A part past the bounds, or with a document type, would cost the parser far more than its
     // size.
-    if (const std::optional<rt::XmlLimitBreach> breach = rt::checkXmlLimits(data)) {
+    if (const std::optional<rt::XmlLimitBreach> breach = rt::findXmlLimitBreach(data)) {
         message = breach->reason;
         line = int(breach->line);
     } else {

@@ -20,7 +20,7 @@
 #include <new>
 #include <utility>
 
-#include "Application.h"
+#include "FileRead.h"
 #include "PropertySet.h"
 #include "RtError.h"
 #include "SaveFile.h"

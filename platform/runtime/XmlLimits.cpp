@@ -1,6 +1,7 @@
 #include "XmlLimits.h"
 
 #include "BoundedXmlReader.h"
+#include "XmlPlainBounds.h"
 
 namespace rt {
 
@@ -13,6 +14,7 @@ QString tooDeepReason() {
 }
 
 std::optional<XmlLimitBreach> findXmlLimitBreach(QByteArrayView xml) {
+    if (plainlyKeepsXmlLimits(xml)) return std::nullopt;
     BoundedXmlReader reader(xml);
     while (!reader.atEnd()) reader.readNext();
     return reader.breach();

@@ -29,7 +29,9 @@ struct XmlLimitBreach {
 };
 
 // The first breach in a whole pass over the document; nothing when it keeps the bounds. A
-// document that is not well formed is left to its parser to refuse.
+// document that is not well formed is left to its parser to refuse. A document that a walk over
+// its bytes clears (XmlPlainBounds.h) is not read again by the reader: the documents a word
+// processor saves cost their parse once rather than twice.
 std::optional<XmlLimitBreach> findXmlLimitBreach(QByteArrayView xml);
 
 }  // namespace rt

@@ -115,9 +115,4 @@ bool plainlyKeepsXmlLimits(QByteArrayView xml) {
     return true;
 }
 
-std::optional<XmlLimitBreach> checkXmlLimits(QByteArrayView xml) {
-    if (plainlyKeepsXmlLimits(xml)) return std::nullopt;
-    return findXmlLimitBreach(xml);
-}
-
 }  // namespace rt

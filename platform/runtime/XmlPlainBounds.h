@@ -14,8 +14,4 @@ namespace rt {
 // keep every bound. False says nothing more: such a document needs the reader's whole pass.
 bool plainlyKeepsXmlLimits(QByteArrayView xml);
 
-// findXmlLimitBreach, with the reader's pass left out for a document the walk above clears:
-// the documents a word processor saves cost their parse once rather than twice.
-std::optional<XmlLimitBreach> checkXmlLimits(QByteArrayView xml);
-
 }  // namespace rt

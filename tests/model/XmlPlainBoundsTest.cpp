@@ -2,16 +2,24 @@
 
 #include <QStringEncoder>
 
+#include "BoundedXmlReader.h"
 #include "SlowXmlShapes.h"
 #include "XmlPlainBounds.h"
 
 namespace {
 
+// The reader's whole pass, without the walk over the bytes before it.
+std::optional<rt::XmlLimitBreach> readerBreach(QByteArrayView xml) {
+    rt::BoundedXmlReader reader(xml);
+    while (!reader.atEnd()) reader.readNext();
+    return reader.breach();
+}
+
 // The walk over the bytes may clear a document only where the reader's whole pass finds no
 // breach, and the answer with the walk is the answer without it, line and reason included.
 void expectSameAnswer(const QByteArray& xml, bool plain) {
-    const std::optional<rt::XmlLimitBreach> whole = rt::findXmlLimitBreach(xml);
-    const std::optional<rt::XmlLimitBreach> checked = rt::checkXmlLimits(xml);
+    const std::optional<rt::XmlLimitBreach> whole = readerBreach(xml);
+    const std::optional<rt::XmlLimitBreach> checked = rt::findXmlLimitBreach(xml);
     EXPECT_EQ(rt::plainlyKeepsXmlLimits(xml), plain);
     if (plain) {
         EXPECT_FALSE(whole.has_value()) << qPrintable(whole->reason);
@@ -107,6 +115,6 @@ TEST(XmlPlainBounds, LeavesToTheReaderWhatItDoesNotClear) {
                    QStringLiteral("/>"));
         SCOPED_TRACE(int(encoding));
         expectSameAnswer(xml, false);
-        EXPECT_TRUE(rt::checkXmlLimits(xml).has_value());
+        EXPECT_TRUE(rt::findXmlLimitBreach(xml).has_value());
     }
 }
