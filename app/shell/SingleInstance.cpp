@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "NameHolder.h"
+
 namespace tav::shell {
 
 namespace {
@@ -23,7 +25,8 @@ constexpr int kNames = 4;
 // How long a probe waits to be let in where an instance listens but has no room for it.
 constexpr time_t kProbeSeconds = 2;
 // How long a start waits for a name that another start bound a moment before to be listened
-// at: the start that bound it listens at once.
+// at, where the kernel cannot tell whose the socket is: the start that bound it listens at once,
+// unless the machine holds it up.
 constexpr auto kListenWait = std::chrono::seconds(1);
 constexpr auto kListenRetry = std::chrono::milliseconds(5);
 
@@ -91,8 +94,14 @@ int listenAt(const QString& name) {
     return socket;
 }
 
-// Who answers under `name`, which another start bound a moment ago and may not listen at yet.
-Answer answerOnceListening(const QString& name, uid_t user) {
+// Who holds `name`, which another socket bound a moment ago and may not listen at yet: the
+// kernel says at once whose the socket is, whether it listens or not, so that a start that lost
+// the name to one of the user's is refused however long the winner takes to listen. Only where
+// the kernel cannot tell does the start wait a while for the name to answer.
+Answer holderOfTakenName(const QString& name, uid_t user) {
+    const NameHolder holder = holderOfAbstractName(name.toUtf8());
+    if (holder.told == NameHolder::Told::Account)
+        return holder.account == user ? Answer::User : Answer::OtherAccount;
     const auto until = std::chrono::steady_clock::now() + kListenWait;
     for (;;) {
         const Answer answer = whoAnswers(name, user);
@@ -120,7 +129,7 @@ std::unique_ptr<InstanceClaim> claimSingleInstance(const QString& name, uid_t us
         if (errno != EADDRINUSE) continue;
         // Another start took the name since it was asked: an instance of the user's that
         // started at the same moment, or another account.
-        if (answerOnceListening(names[n], user) == Answer::User) return nullptr;
+        if (holderOfTakenName(names[n], user) == Answer::User) return nullptr;
     }
     return std::make_unique<InstanceClaim>();
 }

@@ -17,7 +17,8 @@ namespace tav::shell {
 // or one of those names; otherwise the claim, which listens for as long as it lives (when every
 // one of those names is held by other accounts it does not, and the program starts unguarded).
 // Of starts at the same moment, exactly one gets the claim: binding a name is the one step that
-// decides, and the kernel lets only one socket have it.
+// decides, and the kernel lets only one socket have it. A start that finds a name bound asks the
+// kernel whose the socket is, so that it is refused however long the winner takes to listen.
 std::unique_ptr<InstanceClaim> claimSingleInstance(const QString& name, uid_t user = ::getuid());
 
 // The name under which the interactive program claims its one instance: one for each account,
