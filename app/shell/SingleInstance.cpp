@@ -1,7 +1,5 @@
 #include "SingleInstance.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -12,7 +10,10 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
+
+#include "NameHolder.h"
 
 namespace tav::shell {
 
@@ -24,7 +25,8 @@ constexpr int kNames = 4;
 // How long a probe waits to be let in where an instance listens but has no room for it.
 constexpr time_t kProbeSeconds = 2;
 // How long a start waits for a name that another start bound a moment before to be listened
-// at: the start that bound it listens at once.
+// at, where the kernel cannot tell whose the socket is: the start that bound it listens at once,
+// unless the machine holds it up.
 constexpr auto kListenWait = std::chrono::seconds(1);
 constexpr auto kListenRetry = std::chrono::milliseconds(5);
 
@@ -92,8 +94,14 @@ int listenAt(const QString& name) {
     return socket;
 }
 
-// Who answers under `name`, which another start bound a moment ago and may not listen at yet.
-Answer answerOnceListening(const QString& name, uid_t user) {
+// Who holds `name`, which another socket bound a moment ago and may not listen at yet: the
+// kernel says at once whose the socket is, whether it listens or not, so that a start that lost
+// the name to one of the user's is refused however long the winner takes to listen. Only where
+// the kernel cannot tell does the start wait a while for the name to answer.
+Answer holderOfTakenName(const QString& name, uid_t user) {
+    const NameHolder holder = holderOfAbstractName(name.toUtf8());
+    if (holder.told == NameHolder::Told::Account)
+        return holder.account == user ? Answer::User : Answer::OtherAccount;
     const auto until = std::chrono::steady_clock::now() + kListenWait;
     for (;;) {
         const Answer answer = whoAnswers(name, user);
@@ -102,44 +110,7 @@ Answer answerOnceListening(const QString& name, uid_t user) {
     }
 }
 
-// Takes each connection made to the listening `socket` and closes it, until `stop` can be read.
-void answerConnections(int socket, int stop) {
-    pollfd waits[2] = {{socket, POLLIN, 0}, {stop, POLLIN, 0}};
-    for (;;) {
-        if (::poll(waits, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (waits[1].revents != 0) return;
-        if ((waits[0].revents & POLLIN) == 0) return;
-        const int connection = ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection >= 0) {
-            ::close(connection);
-        } else if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED) {
-            // Out of descriptors or memory for a moment: the queue holds the starts meanwhile.
-            ::poll(&waits[1], 1, 100);
-        }
-    }
-}
-
 }  // namespace
-
-InstanceClaim::InstanceClaim(int socket, QString name) : socket_(socket), name_(std::move(name)) {
-    if (::pipe2(stop_, O_CLOEXEC) != 0) return;
-    answering_ = std::thread(answerConnections, socket_, stop_[0]);
-}
-
-InstanceClaim::~InstanceClaim() {
-    if (answering_.joinable()) {
-        const char stop = 1;
-        while (::write(stop_[1], &stop, 1) < 0 && errno == EINTR) {
-        }
-        answering_.join();
-    }
-    for (const int end : stop_)
-        if (end >= 0) ::close(end);
-    if (socket_ >= 0) ::close(socket_);
-}
 
 std::unique_ptr<InstanceClaim> claimSingleInstance(const QString& name, uid_t user) {
     QStringList names{name};
@@ -158,7 +129,7 @@ std::unique_ptr<InstanceClaim> claimSingleInstance(const QString& name, uid_t us
         if (errno != EADDRINUSE) continue;
         // Another start took the name since it was asked: an instance of the user's that
         // started at the same moment, or another account.
-        if (answerOnceListening(names[n], user) == Answer::User) return nullptr;
+        if (holderOfTakenName(names[n], user) == Answer::User) return nullptr;
     }
     return std::make_unique<InstanceClaim>();
 }

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/netlink.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,9 +27,12 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +41,7 @@
 #include "FolderTree.h"
 #include "GuiSeams.h"
 #include "GuiTestSupport.h"
+#include "NameHolder.h"
 #include "SingleInstance.h"
 #include "SplashWindow.h"
 #include "TavrinMain.h"
@@ -199,24 +205,29 @@ QString abstractTestName() {
     return QStringLiteral("TavrinTest-%1").arg(QCoreApplication::applicationPid());
 }
 
-// A process of another account (nobody) that listens at the socket file `path` and under the
-// abstract name `abstractName` until it goes. Root only.
+using SocketAddress = std::pair<sockaddr_un, socklen_t>;
+
+// The address of the socket file `name`, or with `abstract` of the name in the abstract
+// namespace, which begins with a NUL.
+SocketAddress socketAddress(const QByteArray& name, bool abstract) {
+    SocketAddress at{};
+    at.first.sun_family = AF_UNIX;
+    const size_t start = abstract ? 1 : 0;
+    const size_t size = std::min(static_cast<size_t>(name.size()), sizeof at.first.sun_path - 2);
+    std::memcpy(at.first.sun_path + start, name.constData(), size);
+    at.second =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + size + (abstract ? 0 : 1));
+    return at;
+}
+
+// A process of another account (nobody) that listens at the socket file `path` (none where it is
+// empty) and under the abstract name `abstractName` until it goes; with `listens` false it only
+// binds them, as a start does a moment before it listens. Root only.
 class Squatter {
 public:
-    Squatter(const QByteArray& path, const QByteArray& abstractName) {
-        const auto address = [](const QByteArray& name, bool abstract) {
-            std::pair<sockaddr_un, socklen_t> at{};
-            at.first.sun_family = AF_UNIX;
-            const size_t start = abstract ? 1 : 0;  // an abstract name begins with a NUL
-            std::memcpy(at.first.sun_path + start, name.constData(),
-                        std::min(static_cast<size_t>(name.size()), sizeof at.first.sun_path - 2));
-            at.second =
-                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start +
-                                       static_cast<size_t>(name.size()) + (abstract ? 0 : 1));
-            return at;
-        };
-        const std::pair<sockaddr_un, socklen_t> addresses[] = {address(path, false),
-                                                               address(abstractName, true)};
+    Squatter(const QByteArray& path, const QByteArray& abstractName, bool listens = true) {
+        std::vector<SocketAddress> addresses{socketAddress(abstractName, true)};
+        if (!path.isEmpty()) addresses.push_back(socketAddress(path, false));
         int ready[2];
         if (::pipe(ready) != 0) return;
         pid_ = ::fork();
@@ -228,7 +239,7 @@ public:
                 const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
                 if (socket < 0 ||
                     ::bind(socket, reinterpret_cast<const sockaddr*>(&at), size) != 0 ||
-                    ::listen(socket, 8) != 0)
+                    (listens && ::listen(socket, 8) != 0))
                     ::_exit(1);
             }
             const char done = 1;
@@ -294,14 +305,7 @@ private:
 
 // The process that listens under the abstract `name`; -1 where none does.
 pid_t listenerOf(const QString& name) {
-    const QByteArray bytes = name.toUtf8();
-    sockaddr_un at{};
-    at.sun_family = AF_UNIX;
-    std::memcpy(at.sun_path + 1, bytes.constData(),
-                std::min(static_cast<size_t>(bytes.size()), sizeof at.sun_path - 1));
-    const auto size =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
-                               std::min(static_cast<size_t>(bytes.size()), sizeof at.sun_path - 1));
+    const auto [at, size] = socketAddress(name.toUtf8(), true);
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     pid_t listener = -1;
     ucred peer{};
@@ -311,6 +315,50 @@ pid_t listenerOf(const QString& name) {
         listener = peer.pid;
     if (probe >= 0) ::close(probe);
     return listener;
+}
+
+// A descriptor of the test's own, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// A local socket of `type` bound under the abstract `name`, which listens only when told to, as
+// a start's does between its two steps; -1 within where the name cannot be had.
+Descriptor boundAt(const QString& name, int type = SOCK_STREAM) {
+    Descriptor socket(::socket(AF_UNIX, type | SOCK_CLOEXEC, 0));
+    const auto [at, size] = socketAddress(name.toUtf8(), true);
+    if (socket.get() < 0 || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&at), size) != 0)
+        return Descriptor(-1);
+    return socket;
+}
+
+// Why this kernel cannot say whose a local socket is; empty where it can: its diagnostics of
+// local sockets give owners from Linux 5.3 on.
+std::string whyOwnersAreUntold() {
+    utsname system{};
+    int major = 0;
+    int minor = 0;
+    if (::uname(&system) != 0 || std::sscanf(system.release, "%d.%d", &major, &minor) != 2 ||
+        std::pair{major, minor} < std::pair{5, 3})
+        return std::string("Linux ") + system.release + " does not say whose a local socket is";
+    const Descriptor diagnostics(
+        ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    if (diagnostics.get() < 0)
+        return std::string("no socket diagnostics here: ") + std::strerror(errno);
+    return {};
 }
 
 // The environments a start of the program meets, each as it leaves XDG_RUNTIME_DIR.
@@ -530,6 +578,86 @@ TEST(SingleInstance, ANameTakenByAnotherAccountKeepsNoOneFromStarting) {
         EXPECT_EQ(first->serverName(), tavrinInstanceName() + QStringLiteral(".1"));
         EXPECT_EQ(claimSingleInstance(tavrinInstanceName()), nullptr);
     }
+}
+
+// A start that finds the name bound by a start of the user's that does not listen yet, as a
+// loaded machine may hold it up between its two steps, is refused at once, however long the
+// other takes: the kernel says whose the socket is.
+TEST(SingleInstance, ANameTheUserBoundIsRefusedBeforeItIsListenedAt) {
+    if (const std::string why = whyOwnersAreUntold(); !why.empty()) GTEST_SKIP() << why;
+    const QString name = abstractTestName();
+    const Descriptor bound = boundAt(name);
+    ASSERT_GE(bound.get(), 0);
+    auto start = std::async(std::launch::async, [&] {
+        const auto claim = claimSingleInstance(name);
+        return claim ? claim->serverName().toStdString() : std::string("refused");
+    });
+    // The name is listened at 3 s on, long after a start that waited for it gave up.
+    const bool answered = start.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    EXPECT_EQ(::listen(bound.get(), 8), 0);
+    EXPECT_TRUE(answered) << "the start waited for the name to be listened at";
+    EXPECT_EQ(start.get(), "refused");
+    EXPECT_EQ(claimSingleInstance(name), nullptr);
+}
+
+// A name that another account bound and does not listen at is passed by at once for the next
+// one. That account is played by a user id that is not the test's, as above, and by the
+// account nobody where the test can act as it.
+TEST(SingleInstance, ANameAnotherAccountBoundIsPassedByAtOnce) {
+    if (const std::string why = whyOwnersAreUntold(); !why.empty()) GTEST_SKIP() << why;
+    const QString name = abstractTestName();
+    const auto passedBy = [&](uid_t user) {
+        QElapsedTimer took;
+        took.start();
+        const auto claim = claimSingleInstance(name, user);
+        // A start that waited for the name to be listened at takes a second at least.
+        EXPECT_LT(took.elapsed(), 1000);
+        ASSERT_NE(claim, nullptr);
+        EXPECT_EQ(claim->serverName(), name + QStringLiteral(".1"));
+    };
+    {
+        const Descriptor bound = boundAt(name);
+        ASSERT_GE(bound.get(), 0);
+        SCOPED_TRACE("a user id not the test's");
+        passedBy(::getuid() + 1);
+    }
+    if (!nobodyExistsHere()) GTEST_SKIP() << "no other account exists in this user namespace";
+    if (::getuid() == 65534) GTEST_SKIP() << "the test runs as the account nobody itself";
+    const Squatter nobody({}, name.toUtf8(), false);
+    if (!nobody.ready()) GTEST_SKIP() << "this process cannot act as the account nobody";
+    SCOPED_TRACE("nobody");
+    passedBy(::getuid());
+}
+
+// The kernel's word on a name: the user's for a socket of theirs that listens, while other
+// sockets carry the name too (connections waiting and taken); nobody's where no stream socket is
+// bound under it: a datagram socket of the same name, or connections that live on after their
+// listener went, which left the name free.
+TEST(SingleInstance, TheKernelSaysWhoseANameIs) {
+    if (const std::string why = whyOwnersAreUntold(); !why.empty()) GTEST_SKIP() << why;
+    const QString name = abstractTestName();
+    const auto [at, size] = socketAddress(name.toUtf8(), true);
+    std::vector<Descriptor> connections;
+    {
+        const Descriptor listening = boundAt(name);
+        ASSERT_EQ(::listen(listening.get(), 8), 0);
+        for (int n = 0; n < 2; ++n) {
+            connections.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            ASSERT_EQ(
+                ::connect(connections.back().get(), reinterpret_cast<const sockaddr*>(&at), size),
+                0);
+        }
+        connections.emplace_back(::accept4(listening.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        ASSERT_GE(connections.back().get(), 0);
+        const NameHolder holder = holderOfAbstractName(name.toUtf8());
+        EXPECT_EQ(holder.told, NameHolder::Told::Account);
+        EXPECT_EQ(holder.account, ::getuid());
+    }
+    EXPECT_EQ(holderOfAbstractName(name.toUtf8()).told, NameHolder::Told::Nobody);
+    EXPECT_GE(boundAt(name).get(), 0) << "the name is free";
+    const Descriptor datagram = boundAt(name, SOCK_DGRAM);
+    ASSERT_GE(datagram.get(), 0);
+    EXPECT_EQ(holderOfAbstractName(name.toUtf8()).told, NameHolder::Told::Nobody);
 }
 
 }  // namespace
