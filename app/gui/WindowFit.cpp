@@ -102,6 +102,19 @@ QMargins frameOf(const QWidget* window) {
 
 }  // namespace
 
+namespace {
+
+// The places (by their inside) that the program gave windows before they were shown. A window
+// system may place a window of its own as it maps it, wherever its policy says (on another
+// monitor, at its top left), before the user could have moved it: once the window is framed, it
+// goes back to the place it was given. Forgotten then, or as the window hides.
+QHash<const QWidget*, QPoint>& placesGiven() {
+    static QHash<const QWidget*, QPoint> places;
+    return places;
+}
+
+}  // namespace
+
 void placeOverMainWindow(QWidget* window) {
     const QWidget* main = programMainWindow();
     if (!main || main == window) return;
@@ -112,6 +125,7 @@ void placeOverMainWindow(QWidget* window) {
     // Placed by its inside: a window whose frame is not drawn yet would otherwise get its frame
     // drawn above and left of the place, its title bar off the screen.
     window->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window->size()));
+    if (!window->isVisible()) placesGiven().insert(window, window->geometry().topLeft());
 }
 
 namespace {
@@ -221,6 +235,7 @@ protected:
                 if (auto* handle = qobject_cast<QWindow*>(watched)) {
                     framing_.remove(handle);
                     takenBackSizes().remove(handle);
+                    if (QWidget* window = windowShownBy(handle)) placesGiven().remove(window);
                 }
                 break;
             default:
@@ -257,6 +272,12 @@ private:
         if (!window) return;
         if (drawnFrame(window).isNull()) return;
         framing_.remove(handle);
+        if (const auto given = placesGiven().constFind(window); given != placesGiven().cend()) {
+            const QPoint place = *given;
+            placesGiven().erase(given);
+            if (window->geometry().topLeft() != place)
+                window->setGeometry(QRect(place, window->size()));
+        }
         keepOnScreen(window);
     }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "RtError.h"
 #include "ScopedTimeZone.h"
 #include "TestSupport.h"
+#include "Watchdog.h"
 #include "tvReport.h"
 #include "tvReportStatistics.h"
 #include "tvTypes.h"
@@ -536,6 +539,15 @@ TEST_F(Statistics, APackedReportIsReadAtItsSectorsHoweverLargeTheFile) {
     EXPECT_EQ(s.lastSaved, expected.lastSaved);
 }
 
+// Ends the process of a death test, which runs the test anew with a temporary folder and a home of
+// its own (the "threadsafe" style): no destructor runs, so what it made goes here first, the
+// folder of `report` (the test's temporary folder) and the home.
+[[noreturn]] void endDeathTestProcess(int status, const QString& report) {
+    QDir(QFileInfo(report).absolutePath()).removeRecursively();
+    ProcessFolders::removeAll();
+    std::_Exit(status);
+}
+
 // Reads the statistics of `report` with room for 32 MB more in this process's address space, and
 // ends it: status 3 and "not enough memory" when memory ran out, 0 and the revision otherwise.
 [[noreturn]] void readStatisticsInLittleMemory(const QString& report) {
@@ -552,10 +564,10 @@ TEST_F(Statistics, APackedReportIsReadAtItsSectorsHoweverLargeTheFile) {
         tvReportStatistics s;
         s.init(report, nullptr);
         std::fprintf(stderr, "revision %d\n", s.revisionNumber);
-        std::_Exit(0);
+        endDeathTestProcess(0, report);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "not enough memory\n");
-        std::_Exit(3);
+        endDeathTestProcess(3, report);
     }
 }
 
