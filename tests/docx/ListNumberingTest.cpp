@@ -219,8 +219,8 @@ TEST_F(DocxDocumentTest, ListsCountFromTheirStartsAndRestartAsTheUpdateCounts) {
     };
     // A paragraph: its heading style (1 to 3) and its numbering ("n:l" numId and level, "n:"
     // or ":l" one of them, "" none), "-" for a paragraph that numbers nothing.
-    const auto paragraph = [](const char* spec) {
-        const QList<QByteArray> parts = QByteArray(spec).split(' ');
+    const auto paragraph = [](const char* shape) {
+        const QList<QByteArray> parts = QByteArray(shape).split(' ');
         QByteArray numPr;
         if (parts.size() > 1) {
             const QList<QByteArray> ids = parts[1].split(':');
