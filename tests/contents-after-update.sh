@@ -208,9 +208,15 @@ UseTemplate=$use
 OutputTemplate=$name
 CONF
   if [[ $name == More* ]]; then
-    # A further template the program refuses (hostile, broken) makes no document to measure.
-    XDG_CONFIG_HOME="$config" "$work/bin/tavdesk4" -E "$report" 2>"$work/$name.err" &&
-      [ -s "$work/out/$name/objects.docx" ] || continue
+    # A further template the program refuses (hostile, broken) makes no document to measure;
+    # a run that ends otherwise than by its own status (a crash, status 2 or more) fails.
+    status=0
+    XDG_CONFIG_HOME="$config" "$work/bin/tavdesk4" -E "$report" 2>"$work/$name.err" || status=$?
+    if [ "$status" -ge 2 ]; then
+      echo "$name: the program ended with status $status: $(cat "$work/$name.err")" >&2
+      exit 1
+    fi
+    [ "$status" -eq 0 ] && [ -s "$work/out/$name/objects.docx" ] || continue
     made_more+=("$name")
   else
     XDG_CONFIG_HOME="$config" "$work/bin/tavdesk4" -E "$report" 2>"$work/$name.err" ||

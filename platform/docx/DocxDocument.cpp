@@ -440,14 +440,17 @@ int Document::addNumbering(const std::vector<ListLevel>& levels) {
 QString Document::listNumber(int numberingId, int level, const QString& styleId,
                              BodyState& state) const {
     if (numberingXml_.isNull()) return {};
-    if (!listIndex_) listIndex_.emplace(numberingXml_, stylesXml_);
-    return listIndex_->number(numberingId, level, styleId, state.lists);
+    return lists().number(numberingId, level, styleId, state.lists);
 }
 
 QString Document::listNumber(const QDomElement& paragraph, BodyState& state) const {
     if (numberingXml_.isNull()) return {};
+    return lists().number(paragraph, state.lists);
+}
+
+const detail::ListNumbering& Document::lists() const {
     if (!listIndex_) listIndex_.emplace(numberingXml_, stylesXml_);
-    return listIndex_->number(paragraph, state.lists);
+    return *listIndex_;
 }
 
 const Document::Image& Document::addImage(QByteArray data, const QString& extension) {

@@ -166,6 +166,8 @@ private:
     // format the builder does not know, whose number the update gives.
     QString listNumber(int numberingId, int level, const QString& styleId, BodyState& state) const;
     QString listNumber(const QDomElement& paragraph, BodyState& state) const;
+    // The template's lists, indexed once when the first numbered paragraph asks.
+    const detail::ListNumbering& lists() const;
     mutable std::optional<detail::ListNumbering> listIndex_;
     // The entries a contents may list that a paragraph of the body gives: the paragraph itself,
     // and its entry fields where a contents lists them.

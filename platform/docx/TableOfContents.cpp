@@ -468,7 +468,7 @@ std::vector<std::pair<const Heading*, int>> listedHeadings(const ContentsSwitche
             styleLevels.emplace(id, level);
     // An entry field without a type is of the contents' own type, "C".
     const auto typeOf = [](const QString& type) {
-        return type.isEmpty() ? QStringLiteral("C") : type.toCaseFolded();
+        return (type.isEmpty() ? QStringLiteral("C") : type).toCaseFolded();
     };
     // Entry fields of the levels \l names; without it, of the outline levels listed, as the
     // update lists them.

@@ -327,6 +327,8 @@ TEST_F(DocxDocumentTest, EachListOfTheTemplateIsFilledAsTheUpdateFillsItOrLeftFo
          "TOC \\F x \\t \"Annex,1\"|Annex A|Entry typed"},
         {"entry fields of some levels", list(" TOC \\f \\l \"1-2\" \\o \"1-1\" "),
          "TOC \\f \\l \"1-2\" \\o \"1-1\"|Template heading|Entry two"},
+        {"entry fields of the default type named", list(" TOC \\f c \\l \"1-2\" \\o \"1-1\" "),
+         "TOC \\f c \\l \"1-2\" \\o \"1-1\"|Template heading|Entry two"},
         {"how it looks", list(" TOC \\o \"1-3\" \\n \"2-3\" \\p \"-\" \\h \\* MERGEFORMAT "),
          "TOC \\o \"1-3\" \\n \"2-3\" \\p \"-\" \\h \\* MERGEFORMAT|Template heading-|Two"},
         {"page numbers' look", list(" TOC \\o \"1-1\" \\S chapter \\d \":\" "),
