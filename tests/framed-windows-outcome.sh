@@ -28,6 +28,7 @@ cat >"$stubs/xprop" <<'STUB'
 [ -e "$STUBS/up" ] && echo "_NET_SUPPORTING_WM_CHECK(WINDOW): window id # 0x1"
 STUB
 printf '#!/bin/sh\n' >"$stubs/xrandr"
+printf '#!/bin/sh\n' >"$stubs/xdotool"
 cat >"$stubs/gui_tests" <<'STUB'
 #!/bin/sh
 [ "$(cat "$STUBS/starts")" != "$TESTS_FAIL" ]

@@ -10,7 +10,7 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 GUI_TESTS" >&2; exit 2; }
 tests=$1
-for tool in Xvfb openbox xrandr xprop; do
+for tool in Xvfb openbox xrandr xprop xdotool; do
   command -v "$tool" >/dev/null ||
     { echo "skipped: $tool is missing (scripts/bootstrap.sh test installs it)"; exit 77; }
 done

@@ -343,7 +343,7 @@ SettingsStore::LoadOutcome SettingsStore::load(ExtractOptions& settings) {
 }
 
 SettingsStore::LoadOutcome SettingsStore::keepFileAfterFailedRead(const QString& cause) {
-    keptFromSaving_ = cause;
+    keptFromSaving_ = QStringLiteral("it could not be read (%1)").arg(cause);
     stored_ = SettingsFile();
     return {LoadOutcome::File::Unreadable,
             QStringLiteral("The settings file %1 cannot be read (%2): the default settings "
@@ -370,7 +370,10 @@ SettingsStore::LoadOutcome SettingsStore::keepUnreadableFileAside(bool malformed
     for (int n = 1; !(kept = renameToFreeName(file, aside)) && errno == EEXIST; ++n)
         aside = file + QStringLiteral(".bad.") + QString::number(n);
     // A file that could not be kept aside is not written over either.
-    if (!kept) keptFromSaving_ = QString();
+    if (!kept) {
+        keptFromSaving_ = QStringLiteral("it holds no settings and could not be kept aside (%1)")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
     stored_ = SettingsFile();
     if (!kept) {
         return {LoadOutcome::File::Unreadable,
@@ -416,10 +419,7 @@ bool SettingsStore::saveChanges(const ExtractOptions& settings, QString* cause) 
     if (changes.isEmpty()) return true;
     // A file that could not be read is not written over: the user's changes are not saved.
     if (keptFromSaving_) {
-        *cause = keptFromSaving_->isEmpty()
-                     ? QStringLiteral("it could not be read, and it is kept as it is")
-                     : QStringLiteral("it could not be read (%1), and it is kept as it is")
-                           .arg(*keptFromSaving_);
+        *cause = *keptFromSaving_ + QStringLiteral(", and it is kept as it is");
         return false;
     }
     // A file the user made read-only stays as it is, though its folder would take a new one.

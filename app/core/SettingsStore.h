@@ -89,7 +89,7 @@ private:
     QHash<QString, QString> loadedText_;  // each setting's value as the store holds it
     QSet<QString> restatedFlags_;         // the flags saved in the form's own numbers
     QString programFolder_;               // ends in '/'
-    // Set for an unreadable file that stays where it is, to why it could not be read, if known.
+    // Set for a file that stays where it is, unread or not kept aside, to why it could not be.
     std::optional<QString> keptFromSaving_;
 };
 

@@ -149,7 +149,8 @@ DatabaseConnection::DatabaseConnection(const QString& path, bool mayCreate, int 
 // itself does not tell.
 DatabaseError DatabaseConnection::failure(int code, const QString& text) const {
     const int primary = code & 0xff;
-    if (primary == SQLITE_NOMEM) {
+    // The file layer's own allocation that failed is memory too, not the file.
+    if (primary == SQLITE_NOMEM || code == SQLITE_IOERR_NOMEM) {
         return DatabaseError(
             core::notEnoughMemory(QStringLiteral("use the database file ") + path_), true);
     }

@@ -34,6 +34,7 @@ sqlite3_file* real(sqlite3_file* file) { return own(file).real; }
 
 bool isFailure(int status) {
     const int primary = status & 0xff;
+    if (status == SQLITE_IOERR_NOMEM) return false;  // memory, not the file
     return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
 }
 

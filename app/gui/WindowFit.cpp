@@ -107,11 +107,9 @@ namespace {
 // The places (by their inside) that the program gave windows before they were shown. A window
 // system may place a window of its own as it maps it, wherever its policy says (on another
 // monitor, at its top left), before the user could have moved it: once the window is framed, it
-// goes back to the place it was given. Forgotten then, or as the window hides.
-QHash<const QWidget*, QPoint>& placesGiven() {
-    static QHash<const QWidget*, QPoint> places;
-    return places;
-}
+// goes back to the place it was given. Kept on the window itself, forgotten then, or as the
+// window hides.
+constexpr char kPlaceGiven[] = "tavPlaceGiven";
 
 }  // namespace
 
@@ -125,7 +123,7 @@ void placeOverMainWindow(QWidget* window) {
     // Placed by its inside: a window whose frame is not drawn yet would otherwise get its frame
     // drawn above and left of the place, its title bar off the screen.
     window->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window->size()));
-    if (!window->isVisible()) placesGiven().insert(window, window->geometry().topLeft());
+    if (!window->isVisible()) window->setProperty(kPlaceGiven, window->geometry().topLeft());
 }
 
 namespace {
@@ -235,7 +233,8 @@ protected:
                 if (auto* handle = qobject_cast<QWindow*>(watched)) {
                     framing_.remove(handle);
                     takenBackSizes().remove(handle);
-                    if (QWidget* window = windowShownBy(handle)) placesGiven().remove(window);
+                    if (QWidget* window = windowShownBy(handle))
+                        window->setProperty(kPlaceGiven, QVariant());
                 }
                 break;
             default:
@@ -272,11 +271,10 @@ private:
         if (!window) return;
         if (drawnFrame(window).isNull()) return;
         framing_.remove(handle);
-        if (const auto given = placesGiven().constFind(window); given != placesGiven().cend()) {
-            const QPoint place = *given;
-            placesGiven().erase(given);
-            if (window->geometry().topLeft() != place)
-                window->setGeometry(QRect(place, window->size()));
+        if (const QVariant given = window->property(kPlaceGiven); given.isValid()) {
+            window->setProperty(kPlaceGiven, QVariant());
+            if (window->geometry().topLeft() != given.toPoint())
+                window->setGeometry(QRect(given.toPoint(), window->size()));
         }
         keepOnScreen(window);
     }

@@ -41,8 +41,7 @@ std::unique_ptr<Object> Application::openReport(const QString& path,
         throw Error(kErrUnableToOpen, QStringLiteral("%1: the file is empty").arg(path));
     }
     // A compound file is read at the sectors its design stream needs, however large the file;
-    // a design document is read whole. Either way each byte is read once, and a read that fails
-    // is named as such.
+    // a design document is read whole. A read that fails is named as such.
     QByteArray design = readFileBytes(file, path, kCompoundSignatureSize);
     if (isCompoundFile(design)) {
         auto stream =

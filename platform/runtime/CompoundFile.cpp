@@ -118,7 +118,9 @@ public:
     // The `count` bytes at `offset` into `out`; false when the file ends before them (it shrank)
     // or a read fails.
     bool copy(qint64 offset, size_t count, guint8* out) {
-        if (count > kLargestWindow) return readAt(offset, count, out) == qint64(count);
+        // A request no window holds, from the sector it starts in, is read by itself.
+        if (qint64(offset % kSector) + qint64(count) > qint64(kLargestWindow))
+            return readAt(offset, count, out) == qint64(count);
         if (offset < windowStart_ || offset + qint64(count) > windowStart_ + windowSize_) {
             // A window of a few sectors, twice as large each time the reads go on where the last
             // one ended (a stream's run of sectors), from the sector the request starts in.

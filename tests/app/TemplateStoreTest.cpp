@@ -15,6 +15,7 @@
 
 #include "QtPrinters.h"
 #include "RecordingReporter.h"
+#include "ScopedCurrentFolder.h"
 #include "SlowXmlShapes.h"
 #include "TemplateStore.h"
 #include "Watchdog.h"
@@ -601,8 +602,8 @@ TEST_F(TemplateStoreTest, WithoutATemplatesFolderTheFileIsLookedForInTheWorkingF
     // The fixture's own Templates folder, and nothing above it.
     ASSERT_TRUE(QDir(dir_.path()).rmdir(QStringLiteral("Templates")));
     QTemporaryDir working;
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const ScopedCurrentFolder inWorking(working.path());
+    ASSERT_EQ(QDir::currentPath(), QDir(working.path()).canonicalPath());
     {
         QFile file(QStringLiteral("template_config.xml"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -611,7 +612,6 @@ TEST_F(TemplateStoreTest, WithoutATemplatesFolderTheFileIsLookedForInTheWorkingF
     EXPECT_TRUE(store().GetTemplatesFolder().isEmpty());
     EXPECT_EQ(store().GetTemplateConfigPath(), QStringLiteral("template_config.xml"));
     const std::vector<DocumentTemplate> all = storedProfiles();
-    QDir::setCurrent(previous);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].templatePath, QStringLiteral("Corp.dotx"));
 }

@@ -1042,7 +1042,8 @@ TEST_F(DocxTemplateTest, ABrokenTemplateIsRefusedWithTheReasonAndChangesNothing)
 // wide, namespaces declared by the hundred thousand) is refused with the bound it breaks, before
 // it costs more than a plain part of its size; one that meets the bounds exactly is read.
 TEST_F(DocxTemplateTest, APartShapedToBeSlowIsRefusedWithTheBoundOrRead) {
-    const Watchdog watchdog("reading the shaped template parts", std::chrono::seconds(60));
+    const Watchdog watchdog("reading the shaped template parts", std::chrono::seconds(60),
+                            {QFile::encodeName(dir.path()).toStdString()});
     for (const SlowXmlShape& shape : slowXmlShapes("w:styles", 2 << 20, 1, 1)) {
         SCOPED_TRACE(shape.what);
         const QString file = makeTemplate(

@@ -565,7 +565,8 @@ TEST_F(ReportViewerTest, AReportOpenedOverAnotherCostsWhatAFirstOpenDoes) {
     viewer.showReport(small);
     QStringList looks;
     {
-        const Watchdog watchdog("reports opened over others", std::chrono::seconds(60));
+        const Watchdog watchdog("reports opened over others", std::chrono::seconds(60),
+                                {QFile::encodeName(dir.path()).toStdString()});
         for (const ViewerReport* report :
              std::initializer_list<const ViewerReport*>{&large, &large, &small, &large}) {
             if (looks.size() == 1) {

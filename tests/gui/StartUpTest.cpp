@@ -601,32 +601,35 @@ TEST(SingleInstance, ANameTheUserBoundIsRefusedBeforeItIsListenedAt) {
 }
 
 // A name that another account bound and does not listen at is passed by at once for the next
-// one. That account is played by a user id that is not the test's, as above, and by the
-// account nobody where the test can act as it.
-TEST(SingleInstance, ANameAnotherAccountBoundIsPassedByAtOnce) {
+// one, for a claim as a user id that is not the socket's owner.
+void expectPassedByAtOnce(const QString& name, uid_t user) {
+    QElapsedTimer took;
+    took.start();
+    const auto claim = claimSingleInstance(name, user);
+    // A start that waited for the name to be listened at takes a second at least.
+    EXPECT_LT(took.elapsed(), 1000);
+    ASSERT_NE(claim, nullptr);
+    EXPECT_EQ(claim->serverName(), name + QStringLiteral(".1"));
+}
+
+// That account played by a user id that is not the test's.
+TEST(SingleInstance, ANameAnotherUserIdBoundIsPassedByAtOnce) {
     if (const std::string why = whyOwnersAreUntold(); !why.empty()) GTEST_SKIP() << why;
     const QString name = abstractTestName();
-    const auto passedBy = [&](uid_t user) {
-        QElapsedTimer took;
-        took.start();
-        const auto claim = claimSingleInstance(name, user);
-        // A start that waited for the name to be listened at takes a second at least.
-        EXPECT_LT(took.elapsed(), 1000);
-        ASSERT_NE(claim, nullptr);
-        EXPECT_EQ(claim->serverName(), name + QStringLiteral(".1"));
-    };
-    {
-        const Descriptor bound = boundAt(name);
-        ASSERT_GE(bound.get(), 0);
-        SCOPED_TRACE("a user id not the test's");
-        passedBy(::getuid() + 1);
-    }
+    const Descriptor bound = boundAt(name);
+    ASSERT_GE(bound.get(), 0);
+    expectPassedByAtOnce(name, ::getuid() + 1);
+}
+
+// That account the account nobody, where the test can act as it.
+TEST(SingleInstance, ANameTheAccountNobodyBoundIsPassedByAtOnce) {
+    if (const std::string why = whyOwnersAreUntold(); !why.empty()) GTEST_SKIP() << why;
     if (!nobodyExistsHere()) GTEST_SKIP() << "no other account exists in this user namespace";
     if (::getuid() == 65534) GTEST_SKIP() << "the test runs as the account nobody itself";
+    const QString name = abstractTestName();
     const Squatter nobody({}, name.toUtf8(), false);
     if (!nobody.ready()) GTEST_SKIP() << "this process cannot act as the account nobody";
-    SCOPED_TRACE("nobody");
-    passedBy(::getuid());
+    expectPassedByAtOnce(name, ::getuid());
 }
 
 // The kernel's word on a name: the user's for a socket of theirs that listens, while other

@@ -575,13 +575,18 @@ TEST_F(Statistics, APackedReportIsReadAtItsSectorsHoweverLargeTheFile) {
 // fails so, and no revision of -1 stands in. The summary information here is 64 MB, read under
 // an address space that leaves room for less.
 TEST_F(Statistics, MemoryThatRunsOutIsNotTakenForAFileWithoutStatistics) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
     const QString report = path("large-summary.rpt");
     rt::writeCompoundFile(
         report, {{QStringLiteral("ReportDesign"), "<Report/>"},
                  {QString::fromLatin1(rt::kSummaryInformationStream), QByteArray(64 << 20, '\0')}});
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(readStatisticsInLittleMemory(report), ::testing::ExitedWithCode(3),
                 "not enough memory");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
